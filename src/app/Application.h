@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QApplication>
+
+/// The application object. An error that no command caught ends up here and is shown in a
+/// box with its own text; the program goes on.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,19 @@
+#include "OpenURL.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void TMisc::Open(const QString& sCommand)
+{
+    QString target = sCommand.trimmed();
+    if (target.size() >= 2 && target.startsWith(u'"') && target.endsWith(u'"'))
+        target = target.mid(1, target.size() - 2);
+
+    // An address names its scheme; anything else is a path. A one-letter "scheme" is a
+    // Windows drive letter, so that is a path too.
+    const QUrl address(target, QUrl::StrictMode);
+    if (address.isValid() && address.scheme().size() > 1)
+        QDesktopServices::openUrl(address);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}

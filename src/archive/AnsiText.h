@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+/// The single-byte code page of every text the program writes to its files. Windows-1252
+/// keeps archives and spreadsheets exchangeable with those written on Western-European
+/// Windows systems.
+inline constexpr const char* AnsiCodePage = "windows-1252";
+
+/// Encodes in the code page; a character the code page lacks becomes "?".
+QByteArray ToAnsi(QStringView text);
+
+/// Decodes bytes of the code page.
+QString FromAnsi(QByteArrayView bytes);

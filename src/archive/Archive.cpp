@@ -1,0 +1,139 @@
+#include "Archive.h"
+
+#include "FileError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <cstring>
+#include <sys/file.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr qint64 CardSize = TScheda::Size;
+constexpr int CardsPerBlock = 256; // ReadAllCards reads this many cards per system call
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("Archive", text);
+}
+
+// Blocks until this process holds the only write lock on the file. The lock goes with the
+// file's closing, so an abandoned command never leaves it behind.
+void LockExclusively(QFile& file)
+{
+#if defined(Q_OS_UNIX)
+    while (flock(file.handle(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            throw FileError(file.fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+#elif defined(Q_OS_WIN)
+    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
+        throw FileError(file.fileName(), Tr("impossibile bloccare il file"));
+#endif
+}
+
+} // namespace
+
+Archive::Archive(std::unique_ptr<QIODevice> device, QString name)
+    : device_(std::move(device))
+    , name_(std::move(name))
+{
+}
+
+Archive::Archive(Archive&&) noexcept = default;
+Archive& Archive::operator=(Archive&&) noexcept = default;
+Archive::~Archive() = default;
+
+void Archive::Fail(const QString& reason) const
+{
+    throw FileError(name_, reason.isEmpty() ? Tr("errore sconosciuto") : reason);
+}
+
+int Archive::CardCount() const
+{
+    return static_cast<int>(device_->size() / CardSize);
+}
+
+void Archive::SeekCard(int position)
+{
+    if (!device_->seek((position - 1) * CardSize))
+        Fail(device_->errorString());
+}
+
+TScheda Archive::ReadCard(int position)
+{
+    if (position < 1 || position > CardCount())
+        Fail(Tr("lettura oltre la fine del file"));
+    SeekCard(position);
+    TScheda card;
+    if (device_->read(reinterpret_cast<char*>(&card), CardSize) != CardSize)
+        Fail(device_->errorString());
+    return card;
+}
+
+void Archive::WriteCard(int position, const TScheda& card)
+{
+    if (position < 1 || position > CardCount() + 1)
+        Fail(Tr("posizione oltre la fine del file"));
+    SeekCard(position);
+    // One write of the whole card: a card is never stored in pieces.
+    if (device_->write(reinterpret_cast<const char*>(&card), CardSize) != CardSize)
+        Fail(device_->errorString());
+}
+
+int Archive::AppendCard(const TScheda& card)
+{
+    const int position = CardCount() + 1;
+    WriteCard(position, card);
+    return position;
+}
+
+void Archive::ReadAllCards(const std::function<void(int, const TScheda&)>& visit)
+{
+    const int count = CardCount();
+    SeekCard(1);
+    std::vector<TScheda> block(static_cast<std::size_t>(std::min(count, CardsPerBlock)));
+    for (int first = 1; first <= count; first += CardsPerBlock) {
+        const int n = std::min(CardsPerBlock, count - first + 1);
+        const qint64 bytes = n * CardSize;
+        if (device_->read(reinterpret_cast<char*>(block.data()), bytes) != bytes)
+            Fail(device_->errorString());
+        for (int i = 0; i < n; ++i)
+            visit(first + i, block[static_cast<std::size_t>(i)]);
+    }
+    if (device_->size() > count * CardSize)
+        Fail(Tr("lettura oltre la fine del file"));
+}
+
+QString ArchivePath(const QDir& programFolder, Orientation orientation)
+{
+    return programFolder.filePath(Info(orientation).ArchiveFile);
+}
+
+Archive OpenArchive(const QDir& programFolder, Orientation orientation, ArchiveAccess access)
+{
+    return OpenArchive(ArchivePath(programFolder, orientation), access);
+}
+
+Archive OpenArchive(const QString& path, ArchiveAccess access)
+{
+    // Read-write without truncation: a missing file is created empty, an existing one is
+    // never emptied; if it cannot be opened the command gets the system's reason.
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        throw FileError(path, file->errorString());
+    if (access == ArchiveAccess::Write)
+        LockExclusively(*file);
+    return Archive(std::move(file), path);
+}

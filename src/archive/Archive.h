@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Orientation.h"
+#include "Scheda.h"
+
+#include <QDir>
+#include <QIODevice>
+
+#include <functional>
+#include <memory>
+
+/// What a command will do with the archive it opens. A writer holds an exclusive lock on the
+/// file until it closes it, so copies of the program sharing a folder never pick the same
+/// position for two new cards; readers take no lock and never wait.
+enum class ArchiveAccess { Read, Write };
+
+/// An open archive: the cards of one orientation, 2735 bytes each, one after the other from
+/// byte 0, nothing else. Positions are 1-based. Every failure throws FileError. The file is
+/// closed (and its lock released) when the object goes.
+class Archive {
+public:
+    /// Works on an open random-access device; `name` is the path that errors report.
+    Archive(std::unique_ptr<QIODevice> device, QString name);
+    Archive(Archive&&) noexcept;
+    Archive& operator=(Archive&&) noexcept;
+    ~Archive();
+
+    /// The number of whole cards; a trailing piece shorter than a card is not counted.
+    int CardCount() const;
+    /// The card at `position` (1 to CardCount()).
+    TScheda ReadCard(int position);
+    /// Writes over the card at `position` (1 to CardCount() + 1).
+    void WriteCard(int position, const TScheda& card);
+    /// Writes after the last whole card, over any damaged trailing piece; returns the position.
+    int AppendCard(const TScheda& card);
+    /// Hands every whole card to `visit` in order, then fails if a damaged piece follows them.
+    void ReadAllCards(const std::function<void(int position, const TScheda& card)>& visit);
+
+    const QString& Name() const { return name_; }
+
+private:
+    [[noreturn]] void Fail(const QString& reason) const;
+    void SeekCard(int position);
+
+    std::unique_ptr<QIODevice> device_;
+    QString name_;
+};
+
+/// The archive file of an orientation in the program folder.
+QString ArchivePath(const QDir& programFolder, Orientation orientation);
+
+/// Opens the archive of an orientation for reading and writing, creating it empty when it does
+/// not exist. An existing file is never emptied: if it cannot be opened, that is a FileError.
+Archive OpenArchive(const QDir& programFolder, Orientation orientation,
+                    ArchiveAccess access = ArchiveAccess::Read);
+
+/// The same on any path.
+Archive OpenArchive(const QString& path, ArchiveAccess access = ArchiveAccess::Read);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+/// A file operation that failed: which file, and the system's reason.
+class FileError : public std::runtime_error {
+public:
+    FileError(const QString& path, const QString& reason)
+        : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString())
+        , path_(path)
+        , reason_(reason)
+    {
+    }
+
+    const QString& Path() const { return path_; }
+    const QString& Reason() const { return reason_; }
+    /// "path: reason", for a box that shows the error's own text.
+    QString Message() const { return QString::fromStdString(what()); }
+
+private:
+    QString path_;
+    QString reason_;
+};

@@ -1,0 +1,64 @@
+#include "Logo.h"
+
+#include "Scheda.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int JpegQuality = 90;
+
+QString LogoFolderPath(const QDir& programFolder, Orientation orientation)
+{
+    return programFolder.filePath(Info(orientation).LogoFolder);
+}
+
+// JPEG has no transparency: transparent parts of a picture are stored as white, as they look
+// on the label, not as the black the encoder would make of them.
+QImage OnWhite(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.setDevicePixelRatio(picture.devicePixelRatio());
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    return flat;
+}
+
+} // namespace
+
+QString LogoPath(const QDir& programFolder, Orientation orientation, const QString& position)
+{
+    return QDir(LogoFolderPath(programFolder, orientation))
+        .filePath(QStringLiteral("Logo_") + TrimText(position) + QStringLiteral(".jpg"));
+}
+
+bool SaveLogo(const QDir& programFolder, Orientation orientation, const QString& position,
+              const QImage& picture)
+{
+    if (picture.isNull() || !QDir().mkpath(LogoFolderPath(programFolder, orientation)))
+        return false;
+    // Written beside and renamed into place, so a failed write never destroys the old logo.
+    QSaveFile file(LogoPath(programFolder, orientation, position));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!OnWhite(picture).save(&file, "JPG", JpegQuality)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QImage LoadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
+                const QImage& defaultPicture)
+{
+    QDir().mkpath(LogoFolderPath(programFolder, orientation));
+    QImageReader reader(LogoPath(programFolder, orientation, position));
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    return picture.isNull() ? defaultPicture : picture;
+}

@@ -1,0 +1,16 @@
+#include "app/Application.h"
+#include "app/Shell.h"
+
+#include <QDir>
+
+int main(int argc, char* argv[])
+{
+    // Draw in software, so the screens never depend on the graphics card or its driver.
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    Application application(argc, argv);
+
+    // Every data file of the program lives in the folder of its executable.
+    Shell shell(QDir(QCoreApplication::applicationDirPath()));
+    shell.Start();
+    return application.exec();
+}
