@@ -78,6 +78,17 @@ void BM_ReadAllCardsLoadText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(CardCount) * TScheda::Size);
 }
 
+void BM_ReadAllCardsOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        qsizetype characters = 0;
+        OpenArchive(ArchiveFile).ReadAllCards([&](int, const TScheda& card) {
+            characters += card.Prodotto.Length;
+        });
+        benchmark::DoNotOptimize(characters);
+    }
+}
+BENCHMARK(BM_ReadAllCardsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadAllCardsLoadText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -88,7 +99,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
