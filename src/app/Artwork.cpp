@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-QImage Artwork(const QString& resource, QSize size, qreal devicePixelRatio)
-{
+QImage Artwork(const QString& resource, QSize size, qreal devicePixelRatio) {
     QSvgRenderer renderer(resource);
     if (!renderer.isValid())
         return {};

@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPainter>
-
 #include <algorithm>
 
 namespace {
@@ -22,8 +21,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         painter.setPen(QPen(Background, 1));
@@ -34,8 +32,7 @@ protected:
 } // namespace
 
 Avvio::Avvio(QWidget* parent)
-    : QWidget(parent)
-{
+    : QWidget(parent) {
     setObjectName(QStringLiteral("frmAvvio"));
     setWindowTitle(tr(" Brindora"));
     resize(1016, 713);
@@ -45,7 +42,8 @@ Avvio::Avvio(QWidget* parent)
     panel_->setFixedSize(PanelSize);
 
     AddPicture("icoNome", QStringLiteral(":/assets/avvio/nome.svg"), {66, 20, 872, 65});
-    AddPicture("imgSottotitolo", QStringLiteral(":/assets/avvio/sottotitolo.svg"), {25, 88, 961, 22});
+    AddPicture("imgSottotitolo", QStringLiteral(":/assets/avvio/sottotitolo.svg"),
+               {25, 88, 961, 22});
 
     const auto clickable = [this](const char* name, const QString& resource, const QRect& place,
                                   auto signal) {
@@ -54,8 +52,8 @@ Avvio::Avvio(QWidget* parent)
         connect(picture, &Picture::clicked, this, signal);
         return picture;
     };
-    clickable("imgOrizzontali", QStringLiteral(":/assets/avvio/orizzontali.svg"), {68, 144, 368, 368},
-              &Avvio::orizzontaliRequested);
+    clickable("imgOrizzontali", QStringLiteral(":/assets/avvio/orizzontali.svg"),
+              {68, 144, 368, 368}, &Avvio::orizzontaliRequested);
     clickable("btnOrizzontali", QStringLiteral(":/assets/avvio/btn_orizzontali.svg"),
               {30, 522, 442, 79}, &Avvio::orizzontaliRequested);
     clickable("imgVerticali", QStringLiteral(":/assets/avvio/verticali.svg"), {560, 144, 368, 368},
@@ -76,13 +74,11 @@ Avvio::Avvio(QWidget* parent)
     FormCreate();
 }
 
-void Avvio::FormCreate()
-{
+void Avvio::FormCreate() {
     SetProcessFormats();
 }
 
-Picture* Avvio::AddPicture(const char* name, const QString& resource, const QRect& place)
-{
+Picture* Avvio::AddPicture(const char* name, const QString& resource, const QRect& place) {
     auto* picture = new Picture(panel_);
     picture->setObjectName(QLatin1String(name));
     picture->setGeometry(place);
@@ -90,8 +86,7 @@ Picture* Avvio::AddPicture(const char* name, const QString& resource, const QRec
     return picture;
 }
 
-void Avvio::paintEvent(QPaintEvent*)
-{
+void Avvio::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, Background);
@@ -99,26 +94,22 @@ void Avvio::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), gradient);
 }
 
-void Avvio::resizeEvent(QResizeEvent* event)
-{
+void Avvio::resizeEvent(QResizeEvent* event) {
     panel_->move(std::max(0, (width() - PanelSize.width()) / 2),
                  std::max(0, (height() - PanelSize.height()) / 2));
     QWidget::resizeEvent(event);
 }
 
-void Avvio::closeEvent(QCloseEvent* event)
-{
+void Avvio::closeEvent(QCloseEvent* event) {
     // However the start menu is closed, the program ends, hidden screens and all.
     event->accept();
     QCoreApplication::quit();
 }
 
-void Avvio::imgSitoClick()
-{
+void Avvio::imgSitoClick() {
     TMisc::Open(QString::fromUtf8(Settings::WebSiteAddress));
 }
 
-void Avvio::imgEsciClick()
-{
+void Avvio::imgEsciClick() {
     QCoreApplication::quit();
 }

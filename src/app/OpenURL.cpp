@@ -3,8 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-void TMisc::Open(const QString& sCommand)
-{
+void TMisc::Open(const QString& sCommand) {
     QString target = sCommand.trimmed();
     if (target.size() >= 2 && target.startsWith(u'"') && target.endsWith(u'"'))
         target = target.mid(1, target.size() - 2);

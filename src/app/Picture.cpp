@@ -4,18 +4,15 @@
 #include <QPainter>
 
 Picture::Picture(QWidget* parent)
-    : QWidget(parent)
-{
+    : QWidget(parent) {
 }
 
-void Picture::setPicture(const QImage& picture)
-{
+void Picture::setPicture(const QImage& picture) {
     picture_ = picture;
     update();
 }
 
-void Picture::setClickable(bool clickable)
-{
+void Picture::setClickable(bool clickable) {
     clickable_ = clickable;
     if (clickable)
         setCursor(Qt::PointingHandCursor);
@@ -23,8 +20,7 @@ void Picture::setClickable(bool clickable)
         unsetCursor();
 }
 
-QRect Picture::pictureRect() const
-{
+QRect Picture::pictureRect() const {
     if (picture_.isNull())
         return {};
     const QSize own = picture_.deviceIndependentSize().toSize();
@@ -34,8 +30,7 @@ QRect Picture::pictureRect() const
     return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
 }
 
-void Picture::paintEvent(QPaintEvent*)
-{
+void Picture::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter painter(this);
@@ -43,9 +38,9 @@ void Picture::paintEvent(QPaintEvent*)
     painter.drawImage(pictureRect(), picture_);
 }
 
-void Picture::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (clickable_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+void Picture::mouseReleaseEvent(QMouseEvent* event) {
+    if (clickable_ && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         emit clicked();
     QWidget::mouseReleaseEvent(event);
 }

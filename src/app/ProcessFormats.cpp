@@ -4,8 +4,7 @@
 
 namespace {
 
-TFormatSettings SystemFormats()
-{
+TFormatSettings SystemFormats() {
     const QLocale system = QLocale::system();
     const QString shortDate = system.dateFormat(QLocale::ShortFormat);
     QChar separator = u'/';
@@ -22,21 +21,18 @@ TFormatSettings SystemFormats()
 
 } // namespace
 
-TFormatSettings& FormatSettings()
-{
+TFormatSettings& FormatSettings() {
     static TFormatSettings settings = SystemFormats();
     return settings;
 }
 
-void SetProcessFormats()
-{
+void SetProcessFormats() {
     TFormatSettings& settings = FormatSettings();
     settings.DecimalSeparator = u',';
     settings.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
-QString FormatShortDate(const QDate& date)
-{
+QString FormatShortDate(const QDate& date) {
     // Qt writes months as "MM"; the separator is the system's.
     QString format = FormatSettings().ShortDateFormat;
     format.replace(QStringLiteral("mm"), QStringLiteral("MM"));

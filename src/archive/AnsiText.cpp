@@ -2,18 +2,15 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
-
 #include <algorithm>
 
 namespace {
 
-bool IsAscii(QStringView text)
-{
+bool IsAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-bool IsAscii(QByteArrayView bytes)
-{
+bool IsAscii(QByteArrayView bytes) {
     // No early exit: the loop vectorises, and texts are short.
     unsigned char any = 0;
     for (char c : bytes)
@@ -23,8 +20,7 @@ bool IsAscii(QByteArrayView bytes)
 
 } // namespace
 
-QByteArray ToAnsi(QStringView text)
-{
+QByteArray ToAnsi(QStringView text) {
     if (IsAscii(text))
         return text.toLatin1();
 
@@ -39,7 +35,7 @@ QByteArray ToAnsi(QStringView text)
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype width =
             (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
-                                                                                              : 1;
+                                                                                               : 1;
         QStringEncoder single(AnsiCodePage, QStringConverter::Flag::Stateless);
         const QByteArray piece = single.encode(text.mid(i, width));
         bytes += (single.hasError() || piece.size() != 1) ? QByteArray("?") : piece;
@@ -48,8 +44,7 @@ QByteArray ToAnsi(QStringView text)
     return bytes;
 }
 
-QString FromAnsi(QByteArrayView bytes)
-{
+QString FromAnsi(QByteArrayView bytes) {
     // Most label texts are plain ASCII, which every code page of the family decodes alike.
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes);

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-
 #include <vector>
 
 #if defined(Q_OS_UNIX)
@@ -21,15 +20,13 @@ namespace {
 constexpr qint64 CardSize = TScheda::Size;
 constexpr int CardsPerBlock = 256; // ReadAllCards reads this many cards per system call
 
-QString Tr(const char* text)
-{
+QString Tr(const char* text) {
     return QCoreApplication::translate("Archive", text);
 }
 
 // Blocks until this process holds the only write lock on the file. The lock goes with the
 // file's closing, so an abandoned command never leaves it behind.
-void LockExclusively(QFile& file)
-{
+void LockExclusively(QFile& file) {
 #if defined(Q_OS_UNIX)
     while (flock(file.handle(), LOCK_EX) != 0) {
         if (errno != EINTR)
@@ -47,32 +44,27 @@ void LockExclusively(QFile& file)
 
 Archive::Archive(std::unique_ptr<QIODevice> device, QString name)
     : device_(std::move(device))
-    , name_(std::move(name))
-{
+    , name_(std::move(name)) {
 }
 
 Archive::Archive(Archive&&) noexcept = default;
 Archive& Archive::operator=(Archive&&) noexcept = default;
 Archive::~Archive() = default;
 
-void Archive::Fail(const QString& reason) const
-{
+void Archive::Fail(const QString& reason) const {
     throw FileError(name_, reason.isEmpty() ? Tr("errore sconosciuto") : reason);
 }
 
-int Archive::CardCount() const
-{
+int Archive::CardCount() const {
     return static_cast<int>(device_->size() / CardSize);
 }
 
-void Archive::SeekCard(int position)
-{
+void Archive::SeekCard(int position) {
     if (!device_->seek((position - 1) * CardSize))
         Fail(device_->errorString());
 }
 
-TScheda Archive::ReadCard(int position)
-{
+TScheda Archive::ReadCard(int position) {
     if (position < 1 || position > CardCount())
         Fail(Tr("lettura oltre la fine del file"));
     SeekCard(position);
@@ -82,8 +74,7 @@ TScheda Archive::ReadCard(int position)
     return card;
 }
 
-void Archive::WriteCard(int position, const TScheda& card)
-{
+void Archive::WriteCard(int position, const TScheda& card) {
     if (position < 1 || position > CardCount() + 1)
         Fail(Tr("posizione oltre la fine del file"));
     SeekCard(position);
@@ -92,15 +83,13 @@ void Archive::WriteCard(int position, const TScheda& card)
         Fail(device_->errorString());
 }
 
-int Archive::AppendCard(const TScheda& card)
-{
+int Archive::AppendCard(const TScheda& card) {
     const int position = CardCount() + 1;
     WriteCard(position, card);
     return position;
 }
 
-void Archive::ReadAllCards(const std::function<void(int, const TScheda&)>& visit)
-{
+void Archive::ReadAllCards(const std::function<void(int, const TScheda&)>& visit) {
     const int count = CardCount();
     SeekCard(1);
     std::vector<TScheda> block(static_cast<std::size_t>(std::min(count, CardsPerBlock)));
@@ -116,18 +105,15 @@ void Archive::ReadAllCards(const std::function<void(int, const TScheda&)>& visit
         Fail(Tr("lettura oltre la fine del file"));
 }
 
-QString ArchivePath(const QDir& programFolder, Orientation orientation)
-{
+QString ArchivePath(const QDir& programFolder, Orientation orientation) {
     return programFolder.filePath(Info(orientation).ArchiveFile);
 }
 
-Archive OpenArchive(const QDir& programFolder, Orientation orientation, ArchiveAccess access)
-{
+Archive OpenArchive(const QDir& programFolder, Orientation orientation, ArchiveAccess access) {
     return OpenArchive(ArchivePath(programFolder, orientation), access);
 }
 
-Archive OpenArchive(const QString& path, ArchiveAccess access)
-{
+Archive OpenArchive(const QString& path, ArchiveAccess access) {
     // Read-write without truncation: a missing file is created empty, an existing one is
     // never emptied; if it cannot be opened the command gets the system's reason.
     auto file = std::make_unique<QFile>(path);

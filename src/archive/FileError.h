@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 /// A file operation that failed: which file, and the system's reason.
@@ -10,9 +9,7 @@ public:
     FileError(const QString& path, const QString& reason)
         : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString())
         , path_(path)
-        , reason_(reason)
-    {
-    }
+        , reason_(reason) {}
 
     const QString& Path() const { return path_; }
     const QString& Reason() const { return reason_; }

@@ -10,15 +10,13 @@ namespace {
 
 constexpr int JpegQuality = 90;
 
-QString LogoFolderPath(const QDir& programFolder, Orientation orientation)
-{
+QString LogoFolderPath(const QDir& programFolder, Orientation orientation) {
     return programFolder.filePath(Info(orientation).LogoFolder);
 }
 
 // JPEG has no transparency: transparent parts of a picture are stored as white, as they look
 // on the label, not as the black the encoder would make of them.
-QImage OnWhite(const QImage& picture)
-{
+QImage OnWhite(const QImage& picture) {
     if (!picture.hasAlphaChannel())
         return picture;
     QImage flat(picture.size(), QImage::Format_RGB32);
@@ -31,15 +29,13 @@ QImage OnWhite(const QImage& picture)
 
 } // namespace
 
-QString LogoPath(const QDir& programFolder, Orientation orientation, const QString& position)
-{
+QString LogoPath(const QDir& programFolder, Orientation orientation, const QString& position) {
     return QDir(LogoFolderPath(programFolder, orientation))
         .filePath(QStringLiteral("Logo_") + TrimText(position) + QStringLiteral(".jpg"));
 }
 
 bool SaveLogo(const QDir& programFolder, Orientation orientation, const QString& position,
-              const QImage& picture)
-{
+              const QImage& picture) {
     if (picture.isNull() || !QDir().mkpath(LogoFolderPath(programFolder, orientation)))
         return false;
     // Written beside and renamed into place, so a failed write never destroys the old logo.
@@ -54,8 +50,7 @@ bool SaveLogo(const QDir& programFolder, Orientation orientation, const QString&
 }
 
 QImage LoadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
-                const QImage& defaultPicture)
-{
+                const QImage& defaultPicture) {
     QDir().mkpath(LogoFolderPath(programFolder, orientation));
     QImageReader reader(LogoPath(programFolder, orientation, position));
     reader.setDecideFormatFromContent(true);

@@ -36,7 +36,6 @@ const OrientationInfo Orizzontale{
 
 } // namespace
 
-const OrientationInfo& Info(Orientation orientation)
-{
+const OrientationInfo& Info(Orientation orientation) {
     return orientation == Orientation::Verticale ? Verticale : Orizzontale;
 }

@@ -9,11 +9,11 @@ enum class Orientation { Verticale, Orizzontale };
 /// Every constant that differs between the two label formats, one record per orientation.
 struct OrientationInfo {
     Orientation Id;
-    QString ArchiveFile;      ///< archive file in the program folder
-    QString LogoFolder;       ///< folder of logo files in the program folder
-    QSize DefaultLogoSize;    ///< `imgBianco`
-    QSize WhitePictureSize;   ///< `imgGomma`
-    QString EditorName;       ///< object name of the editor screen
+    QString ArchiveFile;    ///< archive file in the program folder
+    QString LogoFolder;     ///< folder of logo files in the program folder
+    QSize DefaultLogoSize;  ///< `imgBianco`
+    QSize WhitePictureSize; ///< `imgGomma`
+    QString EditorName;     ///< object name of the editor screen
     QString EditorCaption;
     QString SearchScreen;
     QString ExportScreen;

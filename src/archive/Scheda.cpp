@@ -9,15 +9,13 @@ namespace {
 
 constexpr int MaxFieldLength = 255; // what one length byte can count
 
-bool IsTrimmed(char16_t c)
-{
+bool IsTrimmed(char16_t c) {
     return c <= 0x20;
 }
 
 } // namespace
 
-QString TrimText(const QString& text)
-{
+QString TrimText(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && IsTrimmed(text[begin].unicode()))
@@ -27,15 +25,13 @@ QString TrimText(const QString& text)
     return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
 }
 
-QByteArray StoreText(const QString& text, int capacity)
-{
+QByteArray StoreText(const QString& text, int capacity) {
     QByteArray bytes = ToAnsi(QStringView(TrimText(text)).left(MaxFieldLength));
     bytes.truncate(std::min({MaxFieldLength, capacity}));
     return bytes;
 }
 
-QString LoadText(const char* bytes, int length)
-{
+QString LoadText(const char* bytes, int length) {
     // Bytes 0x00-0x20 are exactly the characters U+0000-U+0020 in the code page, so trimming
     // the bytes before decoding gives the same text with less work.
     int begin = 0;
@@ -49,8 +45,7 @@ QString LoadText(const char* bytes, int length)
     return FromAnsi(QByteArrayView(bytes + begin, end - begin));
 }
 
-void StoreText(TScheda& card, std::size_t index, const QString& text)
-{
+void StoreText(TScheda& card, std::size_t index, const QString& text) {
     const SchedaField& field = SchedaFields.at(index);
     const QByteArray bytes = StoreText(text, field.Capacity);
     auto* raw = reinterpret_cast<char*>(&card) + field.Offset;
@@ -60,8 +55,7 @@ void StoreText(TScheda& card, std::size_t index, const QString& text)
     std::memset(raw + 1 + bytes.size(), 0, static_cast<std::size_t>(field.Capacity - bytes.size()));
 }
 
-QString LoadText(const TScheda& card, std::size_t index)
-{
+QString LoadText(const TScheda& card, std::size_t index) {
     const SchedaField& field = SchedaFields.at(index);
     const auto* raw = reinterpret_cast<const char*>(&card) + field.Offset;
     const int length = static_cast<unsigned char>(raw[0]);

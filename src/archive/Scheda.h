@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -98,14 +97,12 @@ void StoreText(TScheda& card, std::size_t index, const QString& text);
 /// (a damaged record) is read as the capacity.
 QString LoadText(const TScheda& card, std::size_t index);
 
-template <int C> void StoreText(ShortString<C>& field, const QString& text)
-{
+template <int C> void StoreText(ShortString<C>& field, const QString& text) {
     const QByteArray bytes = StoreText(text, C);
     field.Length = static_cast<std::uint8_t>(bytes.size());
     std::fill(std::copy(bytes.begin(), bytes.end(), field.Text), field.Text + C, '\0');
 }
 
-template <int C> QString LoadText(const ShortString<C>& field)
-{
+template <int C> QString LoadText(const ShortString<C>& field) {
     return LoadText(field.Text, field.Length < C ? field.Length : C);
 }

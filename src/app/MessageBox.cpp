@@ -1,0 +1,19 @@
+#include "MessageBox.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+void ShowMessage(QWidget* parent, MessageKind kind, const QString& text) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString caption = QCoreApplication::translate("MessageBox", "Informazione");
+    if (kind == MessageKind::Warning) {
+        icon = QMessageBox::Warning;
+        caption = QCoreApplication::translate("MessageBox", "Attenzione");
+    } else if (kind == MessageKind::Error) {
+        icon = QMessageBox::Critical;
+        caption = QCoreApplication::translate("MessageBox", "Errore");
+    }
+    QMessageBox box(icon, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+/// A plain rectangle of the screens: a solid fill or a gradient from top to bottom, and a
+/// one-pixel border. It only draws; pointer moves over it reach its handlers through the
+/// screen's event filter.
+class Shape : public QWidget {
+public:
+    explicit Shape(QWidget* parent = nullptr);
+
+    void setFill(const QColor& fill);
+    void setGradient(const QColor& top, const QColor& bottom);
+    /// An invalid colour draws no border.
+    void setBorder(const QColor& border);
+
+    QColor fill() const { return top_; }
+    QColor border() const { return border_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor top_ = Qt::white;
+    QColor bottom_ = Qt::white;
+    QColor border_;
+};

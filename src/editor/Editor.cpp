@@ -1,0 +1,555 @@
+#include "Editor.h"
+
+#include "Archive.h"
+#include "Artwork.h"
+#include "EditorLayout.h"
+#include "FileError.h"
+#include "Logo.h"
+#include "MessageBox.h"
+#include "Picture.h"
+#include "ProcessFormats.h"
+#include "Shape.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+const QColor WindowTop(0x67, 0x92, 0xB7);
+const QColor SectionBlue(0xCB, 0xDD, 0xEC);
+const QColor Cornflower(0x64, 0x95, 0xED);
+const QColor Coral(0xFF, 0x7F, 0x50);
+const QColor InputGrey(0xEE, 0xED, 0xED);
+const QColor HintBlue(0x30, 0x30, 0xDD);
+const QColor LightGrey(0xD3, 0xD3, 0xD3);
+
+constexpr QSize PanelSize{994, 692};
+constexpr std::size_t FieldCount = SchedaFields.size();
+constexpr std::size_t BoxCount = 14; // fields 0-13 are edit boxes, 14-19 hidden labels
+
+QString AssetPath(const char* name) {
+    return QStringLiteral(":/assets/editor/%1.svg").arg(QLatin1String(name));
+}
+
+const char* Suffix(Orientation orientation) {
+    return orientation == Orientation::Verticale ? "verticale" : "orizzontale";
+}
+
+// The resting look of a box is white with a sky-blue border; the box with the focus turns yellow.
+const char* BoxStyle =
+    "QLineEdit { background: #FFFFFF; border: 1px solid #87CEEB; padding: 0 2px; }"
+    "QLineEdit:focus { background: #FFFF00; }";
+
+} // namespace
+
+/// The editor's controls, by their names.
+struct Editor::Controls {
+    QWidget* panContainer = nullptr;
+    std::array<QLineEdit*, BoxCount> boxes{};            // by field index
+    std::array<QLabel*, BoxCount> previewOf{};           // by field index; null for no preview
+    std::array<QLabel*, FieldCount - BoxCount> hidden{}; // lblFile01 ... lblDesc03
+    std::map<QObject*, QLineEdit*> enterNext;
+    std::map<QObject*, QString> hints;
+    std::set<QObject*> backgrounds;
+    QLabel* lblPosizione = nullptr;
+    QLabel* panInfo = nullptr;
+    Picture* imgFoto = nullptr;
+    QPushButton* btnFocus = nullptr;
+};
+
+Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* parent)
+    : QWidget(parent)
+    , orientation_(orientation)
+    , programFolder_(programFolder)
+    , ui_(std::make_unique<Controls>()) {
+    const OrientationInfo& info = Info(orientation);
+    setObjectName(info.EditorName);
+    setWindowTitle(tr(qPrintable(info.EditorCaption)));
+    resize(1016, 713);
+    setMouseTracking(true);
+    installEventFilter(this);
+    ui_->backgrounds.insert(this);
+
+    imgBianco_ = Artwork(
+        AssetPath(qPrintable(QStringLiteral("bianco_") + QLatin1String(Suffix(orientation)))),
+        info.DefaultLogoSize);
+    imgGomma_ = Artwork(AssetPath("gomma"), info.WhitePictureSize);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(PanelSize);
+    ui_->panContainer = panel;
+
+    // Everything that only draws a background empties the hint line when the pointer crosses it.
+    const auto background = [this, panel](const char* name, QRect place) {
+        auto* shape = new Shape(panel);
+        shape->setObjectName(QLatin1String(name));
+        shape->setGeometry(place);
+        shape->setMouseTracking(true);
+        shape->installEventFilter(this);
+        ui_->backgrounds.insert(shape);
+        return shape;
+    };
+    const auto placed = [orientation](const char* name) {
+        return PlaceOf(name, orientation);
+    };
+    const auto picture = [this, panel](const char* name, const QString& asset, QRect place) {
+        auto* image = new Picture(panel);
+        image->setObjectName(QLatin1String(name));
+        image->setGeometry(place);
+        image->setPicture(Artwork(asset, place.size(), devicePixelRatio()));
+        return image;
+    };
+    const auto label = [panel](const char* name, const QString& text, QPoint at,
+                               const QFont& font) {
+        auto* caption = new QLabel(text, panel);
+        caption->setObjectName(QLatin1String(name));
+        caption->setFont(font);
+        caption->move(at);
+        caption->adjustSize();
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return caption;
+    };
+
+    Shape* shpContainer = background("shpContainer", QRect(QPoint(0, 0), PanelSize));
+    shpContainer->setBorder(WindowTop);
+    background("shpSezione", QRect(8, 8, 978, 73))->setGradient(SectionBlue, Qt::white);
+
+    // The command bar: white boxes, and the commands on them.
+    for (const auto& [name, x, width] : {std::tuple{"shpNuovo", 16, 172},
+                                         {"shpStampa", 193, 162},
+                                         {"shpAnteprima", 361, 162},
+                                         {"shpRecord", 528, 254},
+                                         {"shpRiepiloghi", 787, 92},
+                                         {"shpEsci", 884, 94}}) {
+        background(name, QRect(x, 16, width, 57))->setBorder(LightGrey);
+    }
+    std::map<QString, Picture*> commands;
+    for (const CommandSpec& command : Commands) {
+        Picture* image = picture(command.Name, AssetPath(command.Asset), command.Place);
+        image->setClickable(true);
+        image->setMouseTracking(true);
+        image->installEventFilter(this);
+        ui_->hints[image] = tr(command.Hint);
+        commands[QLatin1String(command.Name)] = image;
+    }
+    QFont verdanaBold(QStringLiteral("Verdana"));
+    verdanaBold.setPixelSize(14);
+    verdanaBold.setBold(true);
+    ui_->lblPosizione = label("lblPosizione", QString(), QPoint(619, 34), verdanaBold);
+    ui_->lblPosizione->setFixedSize(74, 24);
+    ui_->lblPosizione->setAlignment(Qt::AlignCenter);
+
+    connect(commands["cmdNuovo"], &Picture::clicked, this, &Editor::cmdNuovoClick);
+    connect(commands["cmdDuplica"], &Picture::clicked, this, &Editor::cmdDuplicaClick);
+    connect(commands["cmdSalva"], &Picture::clicked, this, &Editor::cmdSalvaClick);
+    connect(commands["cmdPrimo"], &Picture::clicked, this, &Editor::cmdPrimoClick);
+    connect(commands["cmdIndietro"], &Picture::clicked, this, &Editor::cmdIndietroClick);
+    connect(commands["cmdAvanti"], &Picture::clicked, this, &Editor::cmdAvantiClick);
+    connect(commands["cmdUltimo"], &Picture::clicked, this, &Editor::cmdUltimoClick);
+    connect(commands["cmdEsci"], &Picture::clicked, this, &Editor::cmdEsciClick);
+
+    // The top row.
+    Shape* shpSfondo = background("shpSfondo", placed("shpSfondo"));
+    shpSfondo->setGradient(SectionBlue, Qt::white);
+    shpSfondo->setBorder(Qt::white);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPixelSize(12);
+    const char* captions[] = {"Prodotto:", "Imbottigliatore:", "Lotto:", "Prezzo:"};
+    const int captionX[] = {36, 348, 660, 832};
+    for (int i = 0; i < 4; ++i)
+        label(qPrintable(QStringLiteral("lblCampo0%1").arg(i + 1)), tr(captions[i]),
+              QPoint(captionX[i], 100), verdana);
+
+    // The label-shaped input area, then the mock-up, in drawing order.
+    Shape* bkgSfondo = background("bkgSfondo", placed("bkgSfondo"));
+    bkgSfondo->setFill(InputGrey);
+    bkgSfondo->setBorder(Qt::yellow);
+    Picture* icoIstruzioni = picture(
+        "icoIstruzioni",
+        AssetPath(qPrintable(QStringLiteral("istruzioni_") + QLatin1String(Suffix(orientation)))),
+        placed("icoIstruzioni"));
+    icoIstruzioni->setAttribute(Qt::WA_NoMousePropagation);
+    background("sfoIntestazione", placed("sfoIntestazione"))->setFill(Cornflower);
+    Shape* sfoLogo = background("sfoLogo", placed("sfoLogo"));
+    sfoLogo->setBorder(LightGrey);
+    background("bkgCalce", placed("bkgCalce"))->setFill(Cornflower);
+    background("bkgNote", placed("bkgNote"))->setGradient(SectionBlue, Qt::white);
+    label("lblCampo05", tr("Note:"),
+          orientation == Orientation::Verticale ? QPoint(36, 572) : QPoint(36, 574), verdana);
+
+    Shape* sfoArancione = background("sfoArancione", placed("sfoArancione"));
+    sfoArancione->setFill(Coral);
+    sfoArancione->setBorder(Qt::white);
+    background("sfoEtichetta", placed("sfoEtichetta"));
+    background("sfoCima", placed("sfoCima"))->setFill(Cornflower);
+    background("sfoCalce", placed("sfoCalce"))->setFill(Cornflower);
+    ui_->imgFoto = new Picture(panel);
+    ui_->imgFoto->setObjectName(QStringLiteral("imgFoto"));
+    ui_->imgFoto->setGeometry(placed("imgFoto"));
+    Picture* icoCornice = picture(
+        "icoCornice",
+        AssetPath(qPrintable(QStringLiteral("cornice_") + QLatin1String(Suffix(orientation)))),
+        placed("icoCornice"));
+    for (QWidget* element :
+         {static_cast<QWidget*>(ui_->imgFoto), static_cast<QWidget*>(icoCornice)}) {
+        element->setMouseTracking(true);
+        element->installEventFilter(this);
+        ui_->backgrounds.insert(element);
+    }
+
+    std::map<QString, QLabel*> previews;
+    for (const PreviewSpec& spec : Previews) {
+        QFont font(QLatin1String(spec.Family));
+        font.setPixelSize(spec.FontPixels);
+        font.setBold(spec.Bold);
+        font.setItalic(spec.Italic);
+        QLabel* preview = label(spec.Name, QString(), placed(spec.Name).topLeft(), font);
+        preview->setFixedSize(placed(spec.Name).size());
+        preview->setAlignment(spec.Alignment);
+        preview->setWordWrap(false);
+        QPalette palette = preview->palette();
+        palette.setColor(QPalette::WindowText, spec.Colour);
+        preview->setPalette(palette);
+        previews[QLatin1String(spec.Name)] = preview;
+    }
+
+    // The edit boxes, created in ring order so that the tab order is the ring.
+    std::map<QString, QLineEdit*> boxByName;
+    for (const EditBoxSpec& spec : EditBoxes) {
+        auto* box = new QLineEdit(panel);
+        box->setObjectName(QLatin1String(spec.Name));
+        box->setGeometry(placed(spec.Name));
+        box->setMaxLength(SchedaFields[spec.Field].Capacity);
+        QFont font(QStringLiteral("Verdana"));
+        font.setPixelSize(spec.FontPixels);
+        font.setBold(true);
+        box->setFont(font);
+        box->setAlignment(spec.Alignment);
+        box->setStyleSheet(QString::fromLatin1(BoxStyle) +
+                           (spec.Colour.isValid()
+                                ? QStringLiteral("QLineEdit { color: %1; }").arg(spec.Colour.name())
+                                : QString()));
+        // A pointer move over a box is its own business: it leaves the hint line alone.
+        box->setAttribute(Qt::WA_NoMousePropagation);
+        box->installEventFilter(this);
+        ui_->boxes[spec.Field] = box;
+        boxByName[QLatin1String(spec.Name)] = box;
+        if (spec.Preview) {
+            QLabel* preview = previews[QLatin1String(spec.Preview)];
+            ui_->previewOf[spec.Field] = preview;
+            connect(box, &QLineEdit::textChanged, preview,
+                    [preview](const QString& text) { preview->setText(TrimText(text)); });
+        }
+    }
+    for (const EditBoxSpec& spec : EditBoxes)
+        ui_->enterNext[boxByName[QLatin1String(spec.Name)]] = boxByName[QLatin1String(spec.Next)];
+    for (std::size_t i = 1; i < EditBoxes.size(); ++i)
+        setTabOrder(boxByName[QLatin1String(EditBoxes[i - 1].Name)],
+                    boxByName[QLatin1String(EditBoxes[i].Name)]);
+
+    // The attachment fields: hidden, but part of the card.
+    for (std::size_t f = BoxCount; f < FieldCount; ++f) {
+        auto* hidden = new QLabel(panel);
+        hidden->setObjectName(QStringLiteral("lbl") + QLatin1String(SchedaFields[f].Name));
+        hidden->hide();
+        ui_->hidden[f - BoxCount] = hidden;
+    }
+
+    // The hint line.
+    Shape* shpInfo = background("shpInfo", placed("shpInfo"));
+    shpInfo->setFill(HintBlue);
+    shpInfo->setBorder(HintBlue);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(12);
+    ui_->panInfo = new QLabel(tr("Pronto per archiviare una nuova scheda..."), panel);
+    ui_->panInfo->setObjectName(QStringLiteral("panInfo"));
+    ui_->panInfo->setFont(tahoma);
+    ui_->panInfo->move(24, 649);
+    ui_->panInfo->adjustSize();
+    ui_->panInfo->setAttribute(Qt::WA_NoMousePropagation);
+    QPalette white = ui_->panInfo->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    ui_->panInfo->setPalette(white);
+
+    // Where Save parks the focus, so the box being edited finishes first. Never seen.
+    ui_->btnFocus = new QPushButton(panel);
+    ui_->btnFocus->setObjectName(QStringLiteral("btnFocus"));
+    ui_->btnFocus->setFocusPolicy(Qt::NoFocus);
+    ui_->btnFocus->setGeometry(0, 0, 0, 0);
+    ui_->btnFocus->setFlat(true);
+
+    FormCreate();
+}
+
+Editor::~Editor() = default;
+
+void Editor::FormCreate() {
+    SetProcessFormats();
+}
+
+void Editor::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, WindowTop);
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(rect(), gradient);
+}
+
+void Editor::resizeEvent(QResizeEvent* event) {
+    ui_->panContainer->move(std::max(0, (width() - PanelSize.width()) / 2),
+                            std::max(0, (height() - PanelSize.height()) / 2));
+    QWidget::resizeEvent(event);
+}
+
+void Editor::showEvent(QShowEvent* event) {
+    // A window coming back from the task bar is not a new showing.
+    if (!event->spontaneous())
+        FormShow();
+    QWidget::showEvent(event);
+}
+
+void Editor::FormShow() {
+    ClearScreen();
+}
+
+void Editor::closeEvent(QCloseEvent* event) {
+    // Leaving saves nothing and asks nothing; the start menu comes back.
+    event->accept();
+    emit left();
+}
+
+bool Editor::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (const auto hint = ui_->hints.find(watched); hint != ui_->hints.end()) {
+            SetHint(hint->second);
+            return true;
+        }
+        if (ui_->backgrounds.count(watched)) {
+            SetHint(QString());
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (const auto next = ui_->enterNext.find(watched); next != ui_->enterNext.end()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                next->second->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        break;
+    case QEvent::KeyRelease:
+        // The mock-up follows each keystroke; text changes refresh it too.
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            RefreshPreview(box);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Editor::RefreshPreview(QLineEdit* box) {
+    const auto field = static_cast<std::size_t>(
+        std::find(ui_->boxes.begin(), ui_->boxes.end(), box) - ui_->boxes.begin());
+    if (field < BoxCount && ui_->previewOf[field])
+        ui_->previewOf[field]->setText(TrimText(box->text()));
+}
+
+void Editor::SetHint(const QString& hint) {
+    ui_->panInfo->setText(hint);
+    ui_->panInfo->adjustSize();
+}
+
+QString Editor::FieldText(std::size_t field) const {
+    return field < BoxCount ? ui_->boxes[field]->text() : ui_->hidden[field - BoxCount]->text();
+}
+
+void Editor::SetFieldText(std::size_t field, const QString& text) {
+    if (field < BoxCount)
+        ui_->boxes[field]->setText(text);
+    else
+        ui_->hidden[field - BoxCount]->setText(text);
+}
+
+QString Editor::Position() const {
+    return TrimText(ui_->lblPosizione->text());
+}
+
+void Editor::SetPosition(const QString& position) {
+    ui_->lblPosizione->setText(position);
+}
+
+void Editor::ClearScreen() {
+    for (std::size_t field = 0; field < FieldCount; ++field)
+        SetFieldText(field, QString());
+    ui_->boxes[3]->setText(QStringLiteral("0,00"));
+    for (QLabel* preview : ui_->previewOf) {
+        if (preview)
+            preview->clear();
+    }
+    ui_->imgFoto->setPicture(imgBianco_);
+    SetPosition(QString());
+    ui_->boxes[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void Editor::ShowCard(const TScheda& card, int position) {
+    for (std::size_t field = 0; field < FieldCount; ++field)
+        SetFieldText(field, LoadText(card, field));
+    SetPosition(QString::number(position));
+}
+
+void Editor::LoadLogoFor(int position) {
+    ui_->imgFoto->setPicture(
+        LoadLogo(programFolder_, orientation_, QString::number(position), imgBianco_));
+}
+
+void Editor::ShowStoredCard(int position) {
+    ShowCard(OpenArchive(programFolder_, orientation_).ReadCard(position), position);
+    LoadLogoFor(position);
+}
+
+void Editor::ShowAccessError() {
+    ShowMessage(
+        this, MessageKind::Error,
+        tr("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+           "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione "
+           "del programma."));
+}
+
+void Editor::cmdNuovoClick() {
+    ClearScreen();
+}
+
+void Editor::cmdDuplicaClick() {
+    if (Position().isEmpty()) {
+        ShowMessage(this, MessageKind::Warning,
+                    tr("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
+                       "questa è stata inserita in archivio."));
+        return;
+    }
+    for (QLabel* hidden : ui_->hidden)
+        hidden->clear();
+    SetPosition(QString());
+    ui_->boxes[0]->setFocus(Qt::OtherFocusReason);
+    ShowMessage(this, MessageKind::Information,
+                tr("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                   "Al termine premere Salva per inserire la scheda in archivio."));
+}
+
+void Editor::cmdSalvaClick() {
+    // The box being edited finishes its editing (and the price its normalisation) first.
+    ui_->btnFocus->setFocus(Qt::OtherFocusReason);
+    if (TrimText(ui_->boxes[0]->text()).isEmpty()) {
+        ShowMessage(this, MessageKind::Warning,
+                    tr("Attenzione: per salvare la scheda è necessario indicare il nome del "
+                       "prodotto."));
+        ui_->boxes[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    const bool stored = !Position().isEmpty();
+    int position = 0;
+    try {
+        // The archive stays locked only while the card is written, never while a box is open.
+        Archive archive = OpenArchive(programFolder_, orientation_, ArchiveAccess::Write);
+        TScheda card;
+        for (std::size_t field = 0; field < FieldCount; ++field)
+            StoreText(card, field, FieldText(field));
+        if (stored) {
+            position = Position().toInt();
+            archive.WriteCard(position, card);
+        } else {
+            position = archive.AppendCard(card);
+        }
+        SetPosition(QString::number(position));
+    } catch (const FileError&) {
+        ShowAccessError();
+        return;
+    }
+
+    // The card is stored. If its logo cannot be written the user keeps the picture on screen
+    // and is told, so a later Save can still store it.
+    if (!SaveLogo(programFolder_, orientation_, QString::number(position),
+                  ui_->imgFoto->picture())) {
+        ShowMessage(
+            this, MessageKind::Warning,
+            tr("Attenzione: la scheda è stata salvata in archivio, ma non è stato possibile "
+               "salvarne il logo.\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella "
+               "cartella di installazione del programma."));
+        return;
+    }
+    if (stored)
+        ShowMessage(
+            this, MessageKind::Information,
+            tr("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    else
+        ShowMessage(this, MessageKind::Information,
+                    tr("La scheda corrente è stata inserita in archivio."));
+}
+
+void Editor::Navigate(const std::function<int(int count)>& choose) {
+    int target = Stay;
+    try {
+        TScheda card;
+        {
+            Archive archive = OpenArchive(programFolder_, orientation_);
+            target = choose(archive.CardCount());
+            if (target > 0)
+                card = archive.ReadCard(target);
+        }
+        if (target > 0) {
+            ShowCard(card, target);
+            LoadLogoFor(target);
+        }
+    } catch (const FileError&) {
+        ShowAccessError();
+        return;
+    }
+    if (target == ArchiveEmpty)
+        ShowMessage(this, MessageKind::Information, tr("L'archivio non contiene nessuna scheda."));
+}
+
+void Editor::cmdPrimoClick() {
+    Navigate([](int count) { return count == 0 ? ArchiveEmpty : 1; });
+}
+
+void Editor::cmdUltimoClick() {
+    Navigate([](int count) { return count == 0 ? ArchiveEmpty : count; });
+}
+
+void Editor::cmdAvantiClick() {
+    Navigate([this](int count) {
+        // A new card counts as standing before card 1.
+        const int position = Position().isEmpty() ? 0 : Position().toInt();
+        if (count == 0) {
+            SetPosition(QString());
+            return ArchiveEmpty;
+        }
+        return position < count ? position + 1 : Stay;
+    });
+}
+
+void Editor::cmdIndietroClick() {
+    Navigate([this](int count) {
+        if (Position() == QStringLiteral("1"))
+            return Stay;
+        if (count == 0)
+            return ArchiveEmpty;
+        // A new card leads to the first card, not the last.
+        return Position().isEmpty() ? 1 : std::max(Position().toInt() - 1, 1);
+    });
+}
+
+void Editor::cmdEsciClick() {
+    close();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Orientation.h"
+#include "Scheda.h"
+
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class Picture;
+class QLabel;
+class QLineEdit;
+
+/// A label editor, `frmVerticali` or `frmOrizzontali`: the card on the screen in its edit boxes,
+/// hidden attachment labels, position label and logo, the live mock-up of the label, and the
+/// commands that store the card in the orientation's archive and page through it.
+/// The controls are the card: nothing else keeps a copy of it between commands.
+class Editor : public QWidget {
+    Q_OBJECT
+public:
+    Editor(Orientation orientation, const QDir& programFolder, QWidget* parent = nullptr);
+    ~Editor() override;
+
+    Orientation orientation() const { return orientation_; }
+
+    /// Puts the card stored at `position` on the screen, with its logo, as the navigation
+    /// commands do. Throws FileError.
+    void ShowStoredCard(int position);
+
+signals:
+    /// The user left the editor (its exit icon or the window's close button).
+    void left();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Controls;
+
+    void FormCreate();
+    void FormShow();
+    void ClearScreen();
+
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsciClick();
+
+    // What a navigation step decides, besides a card position to show.
+    static constexpr int Stay = 0;
+    static constexpr int ArchiveEmpty = -1;
+    /// Opens the archive, lets `choose` pick the position to show from the card count, shows it.
+    void Navigate(const std::function<int(int count)>& choose);
+    void ShowAccessError();
+    void RefreshPreview(QLineEdit* box);
+    void SetHint(const QString& hint);
+    QString FieldText(std::size_t field) const;
+    void SetFieldText(std::size_t field, const QString& text);
+    QString Position() const;
+    void SetPosition(const QString& position);
+    void ShowCard(const TScheda& card, int position);
+    void LoadLogoFor(int position);
+
+    Orientation orientation_;
+    QDir programFolder_;
+    QImage imgBianco_;
+    QImage imgGomma_;
+    std::unique_ptr<Controls> ui_;
+};

@@ -1,0 +1,134 @@
+#include "EditorLayout.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr QRect Same(int x, int y, int w, int h) {
+    return QRect(x, y, w, h);
+}
+
+// Left, top inside the panel; width x height. Vertical place, then horizontal.
+const Placement Placements[] = {
+    // The band of the top row and its four boxes.
+    {"shpSfondo", Same(24, 88, 946, 66), Same(24, 88, 946, 66)},
+    {"txtProdotto", Same(36, 118, 300, 22), Same(36, 118, 300, 22)},
+    {"txtImbottigliatore", Same(348, 118, 300, 22), Same(348, 118, 300, 22)},
+    {"txtLotto", Same(660, 118, 160, 22), Same(660, 118, 160, 22)},
+    {"txtPrezzo", Same(832, 118, 126, 22), Same(832, 118, 126, 22)},
+    // The label-shaped input area.
+    {"icoIstruzioni", Same(24, 162, 570, 25), Same(24, 162, 514, 25)},
+    {"bkgSfondo", Same(24, 184, 570, 368), Same(24, 184, 514, 374)},
+    {"sfoIntestazione", Same(34, 204, 550, 37), Same(34, 196, 494, 37)},
+    {"txtCima", Same(42, 212, 534, 22), Same(42, 204, 478, 22)},
+    {"sfoLogo", Same(138, 256, 338, 60), Same(138, 252, 338, 60)},
+    {"txtNome", Same(34, 332, 550, 26), Same(34, 332, 493, 26)},
+    {"txtRosso", Same(34, 368, 550, 22), Same(34, 368, 493, 22)},
+    {"txtSottotitolo", Same(56, 404, 505, 24), Same(34, 404, 493, 24)},
+    {"txtRigo01", Same(56, 436, 242, 22), Same(34, 436, 230, 22)},
+    {"txtRigo02", Same(319, 436, 242, 22), Same(297, 436, 230, 22)},
+    {"txtRigo03", Same(56, 468, 140, 24), Same(34, 468, 140, 24)},
+    {"txtRigo04", Same(421, 468, 140, 24), Same(387, 468, 140, 24)},
+    {"bkgCalce", Same(34, 506, 550, 37), Same(34, 510, 494, 37)},
+    {"txtCalce", Same(44, 514, 534, 22), Same(44, 518, 478, 22)},
+    {"bkgNote", Same(24, 560, 570, 66), Same(24, 566, 946, 60)},
+    {"txtNote", Same(36, 590, 546, 22), Same(36, 592, 922, 22)},
+    // The mock-up of the label.
+    {"sfoArancione", Same(600, 162, 369, 464), Same(543, 199, 426, 331)},
+    {"sfoEtichetta", Same(605, 167, 359, 454), Same(548, 204, 416, 321)},
+    {"sfoCima", Same(610, 172, 349, 24), Same(554, 210, 405, 24)},
+    {"sfoCalce", Same(610, 592, 349, 24), Same(554, 496, 405, 24)},
+    {"titCima", Same(615, 174, 339, 20), Same(560, 212, 394, 20)},
+    {"titCalce", Same(615, 594, 339, 20), Same(560, 498, 394, 20)},
+    {"imgFoto", Same(616, 206, 338, 145), Same(554, 240, 405, 70)},
+    {"titNome", Same(610, 366, 349, 38), Same(554, 314, 404, 36)},
+    {"titRosso", Same(610, 404, 349, 20), Same(554, 348, 404, 20)},
+    {"icoCornice", Same(648, 428, 280, 159), Same(624, 436, 265, 29)},
+    {"titSottotitolo", Same(664, 458, 249, 26), Same(554, 368, 405, 26)},
+    {"titRigo01", Same(672, 488, 233, 20), Same(554, 394, 405, 20)},
+    {"titRigo02", Same(672, 510, 233, 20), Same(554, 414, 405, 20)},
+    {"titRigo03", Same(672, 532, 114, 26), Same(554, 464, 190, 26)},
+    {"titRigo04", Same(791, 532, 114, 26), Same(768, 464, 190, 26)},
+    // The hint line.
+    {"shpInfo", Same(16, 642, 962, 32), Same(16, 642, 962, 32)},
+};
+
+const QColor Brown(0xA5, 0x2A, 0x2A);
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment Centre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+
+} // namespace
+
+QRect PlaceOf(const char* name, Orientation orientation) {
+    const auto found =
+        std::find_if(std::begin(Placements), std::end(Placements),
+                     [name](const Placement& p) { return qstrcmp(p.Name, name) == 0; });
+    if (found == std::end(Placements))
+        throw std::logic_error(std::string("no place for ") + name);
+    return found->In(orientation);
+}
+
+const std::array<EditBoxSpec, 14> EditBoxes = {{
+    {"txtProdotto", 0, "txtImbottigliatore", nullptr, 12, QColor(), Left},
+    {"txtImbottigliatore", 1, "txtLotto", nullptr, 12, QColor(), Left},
+    {"txtLotto", 2, "txtPrezzo", nullptr, 12, QColor(), Left},
+    {"txtPrezzo", 3, "txtCima", nullptr, 12, QColor(), Right},
+    {"txtCima", 4, "txtNome", "titCima", 12, QColor(), Centre},
+    {"txtNome", 5, "txtRosso", "titNome", 16, Brown, Centre},
+    {"txtRosso", 11, "txtSottotitolo", "titRosso", 12, QColor(Qt::black), Centre},
+    {"txtSottotitolo", 6, "txtRigo01", "titSottotitolo", 14, Brown, Centre},
+    {"txtRigo01", 7, "txtRigo02", "titRigo01", 12, QColor(), Centre},
+    {"txtRigo02", 8, "txtRigo03", "titRigo02", 12, QColor(), Centre},
+    {"txtRigo03", 9, "txtRigo04", "titRigo03", 14, QColor(), Left},
+    {"txtRigo04", 10, "txtCalce", "titRigo04", 14, QColor(), Right},
+    {"txtCalce", 12, "txtNote", "titCalce", 12, QColor(), Centre},
+    {"txtNote", 13, "txtProdotto", nullptr, 12, QColor(), Left},
+}};
+
+const std::array<PreviewSpec, 9> Previews = {{
+    {"titCima", "Arial", 13, true, false, QColor(Qt::white), Centre},
+    {"titCalce", "Arial", 13, true, false, QColor(Qt::white), Centre},
+    {"titNome", "Times New Roman", 30, true, false, Brown, Centre},
+    {"titRosso", "Times New Roman", 14, true, false, QColor(Qt::black), Centre},
+    {"titSottotitolo", "Times New Roman", 22, true, true, Brown, Centre},
+    {"titRigo01", "Times New Roman", 14, false, false, QColor(Qt::black), Centre},
+    {"titRigo02", "Times New Roman", 14, false, false, QColor(Qt::black), Centre},
+    {"titRigo03", "Times New Roman", 24, true, false, QColor(Qt::black), Left},
+    {"titRigo04", "Times New Roman", 24, true, false, QColor(Qt::black), Right},
+}};
+
+// The hints are translated where they are shown; QT_TRANSLATE_NOOP marks them for that.
+const std::array<CommandSpec, 14> Commands = {{
+    {"cmdNuovo", "cmd_nuovo", Same(24, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Prepara la schermata per l'inserimento di una nuova scheda.")},
+    {"cmdDuplica", "cmd_duplica", Same(64, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Prepara la schermata per l'inserimento di una nuova scheda "
+                                 "duplicando i dati correnti.")},
+    {"cmdSalva", "cmd_salva", Same(104, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Salva la scheda in archivio.")},
+    {"cmdTrova", "cmd_trova", Same(144, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Trova schede in archivio.")},
+    {"cmdAnteprima", "btn_anteprima", Same(200, 28, 148, 32),
+     QT_TRANSLATE_NOOP("Editor", "Visualizza l'anteprima di stampa dell'etichetta.")},
+    {"cmdStampa", "btn_stampa", Same(368, 28, 148, 32),
+     QT_TRANSLATE_NOOP("Editor", "Stampa l'etichetta.")},
+    {"cmdPrimo", "cmd_primo", Same(538, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Visualizza la prima scheda in archivio.")},
+    {"cmdIndietro", "cmd_indietro", Same(580, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Visualizza la scheda precedente in archivio.")},
+    {"cmdAvanti", "cmd_avanti", Same(696, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Visualizza la scheda successiva in archivio.")},
+    {"cmdUltimo", "cmd_ultimo", Same(738, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Visualizza l'ultima scheda in archivio.")},
+    {"cmdAllega", "cmd_allega", Same(795, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Allega file alla scheda.")},
+    {"cmdEsporta", "cmd_esporta", Same(835, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Esporta archivio in Excel.")},
+    {"cmdGuida", "cmd_guida", Same(892, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Visualizza la guida.")},
+    {"cmdEsci", "cmd_esci", Same(934, 26, 37, 39),
+     QT_TRANSLATE_NOOP("Editor", "Esci da questa schermata.")},
+}};
