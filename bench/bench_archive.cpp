@@ -5,9 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
@@ -19,11 +17,11 @@ constexpr int CardCount = 100000;
 QString ArchiveFile;
 
 // Cards as a winery fills them: most fields short, some accented, attachments mostly empty.
-void WriteArchive(const QString& path)
-{
+void WriteArchive(const QString& path) {
     const QStringList wines = {QStringLiteral("Barolo"), QStringLiteral("Nebbiolo d'Alba"),
                                QStringLiteral("Verdicchio dei Castelli di Jesi"),
-                               QStringLiteral("Passito di Pantelleria"), QStringLiteral("Caff\u00e8 Sport")};
+                               QStringLiteral("Passito di Pantelleria"),
+                               QStringLiteral("Caff\u00e8 Sport")};
     Archive archive = OpenArchive(path, ArchiveAccess::Write);
     for (int i = 0; i < CardCount; ++i) {
         TScheda card;
@@ -50,8 +48,7 @@ void WriteArchive(const QString& path)
     }
 }
 
-void BM_RawRead(benchmark::State& state)
-{
+void BM_RawRead(benchmark::State& state) {
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (auto _ : state) {
         QFile file(ArchiveFile);
@@ -65,8 +62,7 @@ void BM_RawRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(CardCount) * TScheda::Size);
 }
 
-void BM_ReadAllCardsLoadText(benchmark::State& state)
-{
+void BM_ReadAllCardsLoadText(benchmark::State& state) {
     for (auto _ : state) {
         qsizetype characters = 0;
         OpenArchive(ArchiveFile).ReadAllCards([&](int, const TScheda& card) {
@@ -78,8 +74,7 @@ void BM_ReadAllCardsLoadText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(CardCount) * TScheda::Size);
 }
 
-void BM_ReadAllCardsOnly(benchmark::State& state)
-{
+void BM_ReadAllCardsOnly(benchmark::State& state) {
     for (auto _ : state) {
         qsizetype characters = 0;
         OpenArchive(ArchiveFile).ReadAllCards([&](int, const TScheda& card) {
@@ -96,8 +91,7 @@ BENCHMARK(BM_ReadAllCardsLoadText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
@@ -106,8 +100,7 @@ public:
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QTemporaryDir folder;
     ArchiveFile = folder.filePath(QStringLiteral("Etichette_Verticali.pro"));

@@ -3,8 +3,7 @@
 
 #include <QDir>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // Draw in software, so the screens never depend on the graphics card or its driver.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     Application application(argc, argv);

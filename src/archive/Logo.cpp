@@ -2,6 +2,7 @@
 
 #include "Scheda.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
@@ -34,19 +35,28 @@ QString LogoPath(const QDir& programFolder, Orientation orientation, const QStri
         .filePath(QStringLiteral("Logo_") + TrimText(position) + QStringLiteral(".jpg"));
 }
 
-bool SaveLogo(const QDir& programFolder, Orientation orientation, const QString& position,
-              const QImage& picture) {
-    if (picture.isNull() || !QDir().mkpath(LogoFolderPath(programFolder, orientation)))
+bool SavePicture(const QImage& picture, const QString& path) {
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (picture.isNull() || format.isEmpty())
         return false;
-    // Written beside and renamed into place, so a failed write never destroys the old logo.
-    QSaveFile file(LogoPath(programFolder, orientation, position));
+    // Written beside and renamed into place, so a failed write never destroys the old file.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!OnWhite(picture).save(&file, "JPG", JpegQuality)) {
+    const bool jpeg = format == "jpg" || format == "jpeg";
+    const bool written = jpeg ? OnWhite(picture).save(&file, "JPG", JpegQuality)
+                              : picture.save(&file, format.constData());
+    if (!written) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool SaveLogo(const QDir& programFolder, Orientation orientation, const QString& position,
+              const QImage& picture) {
+    return QDir().mkpath(LogoFolderPath(programFolder, orientation)) &&
+           SavePicture(picture, LogoPath(programFolder, orientation, position));
 }
 
 QImage LoadLogo(const QDir& programFolder, Orientation orientation, const QString& position,

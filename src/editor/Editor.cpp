@@ -7,10 +7,14 @@
 #include "Logo.h"
 #include "MessageBox.h"
 #include "Picture.h"
+#include "Price.h"
 #include "ProcessFormats.h"
 #include "Shape.h"
+#include "Zoom.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +37,8 @@ const QColor LightGrey(0xD3, 0xD3, 0xD3);
 constexpr QSize PanelSize{994, 692};
 constexpr std::size_t FieldCount = SchedaFields.size();
 constexpr std::size_t BoxCount = 14; // fields 0-13 are edit boxes, 14-19 hidden labels
+constexpr std::size_t PriceField = 3;
+constexpr int PriceTypingLimit = 15;
 
 QString AssetPath(const char* name) {
     return QStringLiteral(":/assets/editor/%1.svg").arg(QLatin1String(name));
@@ -180,6 +186,25 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     background("sfoIntestazione", placed("sfoIntestazione"))->setFill(Cornflower);
     Shape* sfoLogo = background("sfoLogo", placed("sfoLogo"));
     sfoLogo->setBorder(LightGrey);
+    // The logo buttons sit on the white box, 11 pixels below its top.
+    const int logoButtonsY = placed("sfoLogo").top() + 11;
+    for (const auto& [name, asset, x, width, hint, handler] :
+         {std::tuple{"btnCaricaFoto", "btn_carica_logo", 150, 157,
+                     QT_TR_NOOP("Carica un'immagine."), &Editor::btnCaricaFotoClick},
+          std::tuple{"btnSalvaFoto", "btn_salva_foto", 316, 42,
+                     QT_TR_NOOP("Salva l'immagine su disco."), &Editor::btnSalvaFotoClick},
+          std::tuple{"btnCancFoto", "btn_canc_foto", 370, 42, QT_TR_NOOP("Cancella l'immagine."),
+                     &Editor::btnCancFotoClick},
+          std::tuple{"btnZoomFoto", "btn_zoom_foto", 422, 42,
+                     QT_TR_NOOP("Visualizza l'immagine nelle sue dimensioni reali."),
+                     &Editor::btnZoomFotoClick}}) {
+        Picture* button = picture(name, AssetPath(asset), QRect(x, logoButtonsY, width, 40));
+        button->setClickable(true);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        ui_->hints[button] = tr(hint);
+        connect(button, &Picture::clicked, this, handler);
+    }
     background("bkgCalce", placed("bkgCalce"))->setFill(Cornflower);
     background("bkgNote", placed("bkgNote"))->setGradient(SectionBlue, Qt::white);
     label("lblCampo05", tr("Note:"),
@@ -227,7 +252,10 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
         auto* box = new QLineEdit(panel);
         box->setObjectName(QLatin1String(spec.Name));
         box->setGeometry(placed(spec.Name));
-        box->setMaxLength(SchedaFields[spec.Field].Capacity);
+        // The price box may show more than can be typed (fifteen nines become 18 characters),
+        // so its limit applies to typing only; see txtPrezzoKeyDown.
+        if (spec.Field != PriceField)
+            box->setMaxLength(SchedaFields[spec.Field].Capacity);
         QFont font(QStringLiteral("Verdana"));
         font.setPixelSize(spec.FontPixels);
         font.setBold(true);
@@ -345,7 +373,13 @@ bool Editor::eventFilter(QObject* watched, QEvent* event) {
                 next->second->setFocus(Qt::TabFocusReason);
                 return true;
             }
+            if (watched == ui_->boxes[PriceField])
+                return txtPrezzoKeyDown(key);
         }
+        break;
+    case QEvent::FocusOut:
+        if (watched == ui_->boxes[PriceField])
+            txtPrezzoExit();
         break;
     case QEvent::KeyRelease:
         // The mock-up follows each keystroke; text changes refresh it too.
@@ -392,7 +426,7 @@ void Editor::SetPosition(const QString& position) {
 void Editor::ClearScreen() {
     for (std::size_t field = 0; field < FieldCount; ++field)
         SetFieldText(field, QString());
-    ui_->boxes[3]->setText(QStringLiteral("0,00"));
+    ui_->boxes[PriceField]->setText(QStringLiteral("0,00"));
     for (QLabel* preview : ui_->previewOf) {
         if (preview)
             preview->clear();
@@ -552,4 +586,93 @@ void Editor::cmdIndietroClick() {
 
 void Editor::cmdEsciClick() {
     close();
+}
+
+bool Editor::txtPrezzoKeyDown(const QKeyEvent* key) {
+    // Tab belongs to the window; editing keys pass; otherwise only digits and the comma.
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return false;
+    default:
+        break;
+    }
+    const QString typed = key->text();
+    const bool command =
+        key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool accepted = !command && typed.size() == 1 &&
+                          ((typed[0] >= u'0' && typed[0] <= u'9') || typed[0] == u',');
+    if (!accepted)
+        return true;
+    const QLineEdit* box = ui_->boxes[PriceField];
+    return box->text().size() - box->selectedText().size() >= PriceTypingLimit;
+}
+
+void Editor::txtPrezzoExit() {
+    QLineEdit* box = ui_->boxes[PriceField];
+    box->setText(NormalisePrice(box->text()));
+}
+
+namespace {
+
+// "Description (*.a; *.b)|*.a;*.b|..." as Qt's name filters, "Description (*.a *.b)".
+QStringList NameFilters(const QString& filter) {
+    QStringList result;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        if (const qsizetype open = description.lastIndexOf(u'('); open > 0)
+            description = description.left(open).trimmed();
+        result << QStringLiteral("%1 (%2)").arg(description,
+                                                QString(parts[i + 1]).replace(u';', u' '));
+    }
+    return result;
+}
+
+} // namespace
+
+void Editor::btnCaricaFotoClick() {
+    QFileDialog dlgFile(this, tr("Selezionare un file di immagine in formato Jpeg o Bitmap."));
+    dlgFile.setObjectName(QStringLiteral("dlgFile"));
+    dlgFile.setAcceptMode(QFileDialog::AcceptOpen);
+    dlgFile.setFileMode(QFileDialog::ExistingFile);
+    dlgFile.setNameFilters(NameFilters(
+        tr("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp")));
+    if (dlgFile.exec() != QDialog::Accepted || dlgFile.selectedFiles().isEmpty())
+        return;
+    // Decided by content, so a picture with the wrong extension still loads.
+    QImageReader reader(dlgFile.selectedFiles().constFirst());
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    ui_->imgFoto->setPicture(picture.isNull() ? imgBianco_ : picture);
+}
+
+void Editor::btnSalvaFotoClick() {
+    QFileDialog dlgSalvaFile(
+        this, tr("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
+    dlgSalvaFile.setObjectName(QStringLiteral("dlgSalvaFile"));
+    dlgSalvaFile.setAcceptMode(QFileDialog::AcceptSave);
+    dlgSalvaFile.setNameFilters(NameFilters(tr("File Jpeg (*.jpg)|*.jpg")));
+    dlgSalvaFile.setDefaultSuffix(QStringLiteral("jpg"));
+    dlgSalvaFile.selectFile(QStringLiteral("Foto.jpg"));
+    dlgSalvaFile.setSizeGripEnabled(true);
+    if (dlgSalvaFile.exec() != QDialog::Accepted || dlgSalvaFile.selectedFiles().isEmpty())
+        return;
+    // A failed write keeps the user's picture on the screen and says so.
+    if (!SavePicture(ui_->imgFoto->picture(), dlgSalvaFile.selectedFiles().constFirst()))
+        ShowMessage(this, MessageKind::Warning,
+                    tr("Attenzione: non è stato possibile salvare l'immagine nel file indicato."));
+}
+
+void Editor::btnCancFotoClick() {
+    ui_->imgFoto->setPicture(imgGomma_);
+}
+
+void Editor::btnZoomFotoClick() {
+    Zoom frmZoom(ui_->imgFoto->picture(), this);
+    frmZoom.exec();
 }

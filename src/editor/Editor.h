@@ -12,6 +12,7 @@
 
 class Picture;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 
 /// A label editor, `frmVerticali` or `frmOrizzontali`: the card on the screen in its edit boxes,
@@ -56,6 +57,13 @@ private:
     void cmdAvantiClick();
     void cmdUltimoClick();
     void cmdEsciClick();
+    void btnCaricaFotoClick();
+    void btnSalvaFotoClick();
+    void btnCancFotoClick();
+    void btnZoomFotoClick();
+    /// True when the key must not reach the price box.
+    bool txtPrezzoKeyDown(const QKeyEvent* key);
+    void txtPrezzoExit();
 
     // What a navigation step decides, besides a card position to show.
     static constexpr int Stay = 0;

@@ -34,8 +34,7 @@ private slots:
     void lookOfTheScreen();
 
 private:
-    Picture* Control(const char* name) const
-    {
+    Picture* Control(const char* name) const {
         return avvio_->findChild<Picture*>(QLatin1String(name));
     }
     int RunUntilQuit(const std::function<void()>& action);
@@ -43,20 +42,17 @@ private:
     std::unique_ptr<Avvio> avvio_;
 };
 
-void TestAvvio::init()
-{
+void TestAvvio::init() {
     avvio_ = std::make_unique<Avvio>();
     avvio_->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(avvio_.get()));
 }
 
-void TestAvvio::cleanup()
-{
+void TestAvvio::cleanup() {
     avvio_.reset();
 }
 
-void TestAvvio::windowIsMaximisedWithItsCaption()
-{
+void TestAvvio::windowIsMaximisedWithItsCaption() {
     QCOMPARE(avvio_->objectName(), QStringLiteral("frmAvvio"));
     QCOMPARE(avvio_->windowTitle(), QStringLiteral(" Brindora"));
     QVERIFY(avvio_->isMaximized());
@@ -66,11 +62,11 @@ void TestAvvio::windowIsMaximisedWithItsCaption()
     // The white panel lies in the middle of the window.
     const QWidget* panel = avvio_->findChild<QWidget*>(QStringLiteral("panel"));
     QVERIFY(panel);
-    QCOMPARE(panel->geometry(), QRect((avvio_->width() - 995) / 2, (avvio_->height() - 692) / 2, 995, 692));
+    QCOMPARE(panel->geometry(),
+             QRect((avvio_->width() - 995) / 2, (avvio_->height() - 692) / 2, 995, 692));
 }
 
-void TestAvvio::picturesSitAtTheirPlacesAndSizes_data()
-{
+void TestAvvio::picturesSitAtTheirPlacesAndSizes_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
     QTest::addColumn<bool>("clickable");
@@ -88,8 +84,7 @@ void TestAvvio::picturesSitAtTheirPlacesAndSizes_data()
     QTest::newRow("imgEsci") << "imgEsci" << QRect(960, 662, 17, 18) << true;
 }
 
-void TestAvvio::picturesSitAtTheirPlacesAndSizes()
-{
+void TestAvvio::picturesSitAtTheirPlacesAndSizes() {
     QFETCH(QString, name);
     QFETCH(QRect, place);
     QFETCH(bool, clickable);
@@ -105,8 +100,7 @@ void TestAvvio::picturesSitAtTheirPlacesAndSizes()
     QCOMPARE(picture->cursor().shape(), clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TestAvvio::creatingItSetsTheProcessFormats()
-{
+void TestAvvio::creatingItSetsTheProcessFormats() {
     // As on a system whose locale writes 3.14 and 12/31/25.
     FormatSettings().DecimalSeparator = u'.';
     FormatSettings().ShortDateFormat = QStringLiteral("m/d/yy");
@@ -117,8 +111,7 @@ void TestAvvio::creatingItSetsTheProcessFormats()
     QCOMPARE(FormatShortDate(QDate(2025, 12, 4)), QStringLiteral("04/12/2025"));
 }
 
-void TestAvvio::webBannerOpensTheMakersAddress()
-{
+void TestAvvio::webBannerOpensTheMakersAddress() {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     QTest::mouseClick(Control("imgSito"), Qt::LeftButton);
@@ -127,28 +120,24 @@ void TestAvvio::webBannerOpensTheMakersAddress()
     QVERIFY(avvio_->isVisible());
 }
 
-int TestAvvio::RunUntilQuit(const std::function<void()>& action)
-{
+int TestAvvio::RunUntilQuit(const std::function<void()>& action) {
     // The program ends when the event loop ends; a loop still running after 5 s means it did not.
     QTimer::singleShot(0, avvio_.get(), action);
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
     return QCoreApplication::exec();
 }
 
-void TestAvvio::exitIconEndsTheProgram()
-{
+void TestAvvio::exitIconEndsTheProgram() {
     QCOMPARE(RunUntilQuit([this] { QTest::mouseClick(Control("imgEsci"), Qt::LeftButton); }), 0);
 }
 
-void TestAvvio::closingTheWindowEndsTheProgram()
-{
+void TestAvvio::closingTheWindowEndsTheProgram() {
     // Even with another (hidden) window left open, as the login screen is.
     QWidget hiddenMainWindow;
     QCOMPARE(RunUntilQuit([this] { avvio_->close(); }), 0);
 }
 
-void TestAvvio::lookOfTheScreen()
-{
+void TestAvvio::lookOfTheScreen() {
     const QString out = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
     if (out.isEmpty())
         QSKIP("set BRINDORA_SCREENSHOTS to a folder to grab the screen");

@@ -5,11 +5,9 @@
 #include "WorkerCard.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
     if (args.size() != 4)

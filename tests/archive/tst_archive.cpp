@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cstring>
 
 namespace {
@@ -16,29 +15,25 @@ namespace {
 constexpr int Size = 2735;
 
 // A card image written by hand: the product at offset 0, every other byte zero.
-QByteArray HandCard(const QByteArray& product)
-{
+QByteArray HandCard(const QByteArray& product) {
     QByteArray card(Size, '\0');
     card[0] = static_cast<char>(product.size());
     card.replace(1, product.size(), product);
     return card;
 }
 
-TScheda Card(const QString& product)
-{
+TScheda Card(const QString& product) {
     TScheda card;
     StoreText(card.Prodotto, product);
     return card;
 }
 
-QByteArray ReadFile(const QString& path)
-{
+QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
+void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
@@ -69,15 +64,13 @@ private:
     QString path_;
 };
 
-void TestArchive::init()
-{
+void TestArchive::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     path_ = ArchivePath(QDir(folder_->path()), Orientation::Verticale);
 }
 
-void TestArchive::missingArchiveIsCreatedEmpty()
-{
+void TestArchive::missingArchiveIsCreatedEmpty() {
     QCOMPARE(ArchivePath(QDir(folder_->path()), Orientation::Orizzontale),
              folder_->filePath(QStringLiteral("Etichette_Orizzontali.pro")));
     QCOMPARE(path_, folder_->filePath(QStringLiteral("Etichette_Verticali.pro")));
@@ -87,11 +80,10 @@ void TestArchive::missingArchiveIsCreatedEmpty()
     QCOMPARE(QFileInfo(path_).size(), 0);
 }
 
-void TestArchive::firstAppendWritesOneCardAtPositionOne()
-{
+void TestArchive::firstAppendWritesOneCardAtPositionOne() {
     {
-        Archive archive = OpenArchive(QDir(folder_->path()), Orientation::Verticale,
-                                      ArchiveAccess::Write);
+        Archive archive =
+            OpenArchive(QDir(folder_->path()), Orientation::Verticale, ArchiveAccess::Write);
         QCOMPARE(archive.AppendCard(Card(QStringLiteral("Barolo"))), 1);
         QCOMPARE(archive.AppendCard(Card(QStringLiteral("Asti"))), 2);
     }
@@ -99,23 +91,20 @@ void TestArchive::firstAppendWritesOneCardAtPositionOne()
     QCOMPARE(LoadText(OpenArchive(path_).ReadCard(2).Prodotto), QStringLiteral("Asti"));
 }
 
-void TestArchive::existingArchiveIsNeverEmptied()
-{
+void TestArchive::existingArchiveIsNeverEmptied() {
     const QByteArray two = HandCard("Uno") + HandCard("Due");
     WriteFile(path_, two);
     QCOMPARE(OpenArchive(path_, ArchiveAccess::Write).CardCount(), 2);
     QCOMPARE(ReadFile(path_), two);
 }
 
-void TestArchive::unopenableArchiveIsAFileErrorWithPathAndReason_data()
-{
+void TestArchive::unopenableArchiveIsAFileErrorWithPathAndReason_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("folder does not exist") << QStringLiteral("missing/Etichette_Verticali.pro");
     QTest::newRow("a folder in its place") << QStringLiteral("Etichette_Verticali.pro");
 }
 
-void TestArchive::unopenableArchiveIsAFileErrorWithPathAndReason()
-{
+void TestArchive::unopenableArchiveIsAFileErrorWithPathAndReason() {
     QFETCH(QString, path);
     QDir(folder_->path()).mkdir(QStringLiteral("Etichette_Verticali.pro"));
     const QString full = folder_->filePath(path);
@@ -129,8 +118,7 @@ void TestArchive::unopenableArchiveIsAFileErrorWithPathAndReason()
     }
 }
 
-void TestArchive::overwritingCardThreeChangesOnlyItsBytes()
-{
+void TestArchive::overwritingCardThreeChangesOnlyItsBytes() {
     QByteArray five;
     for (const char* name : {"Uno", "Due", "Tre", "Quattro", "Cinque"})
         five += HandCard(name);
@@ -147,8 +135,7 @@ void TestArchive::overwritingCardThreeChangesOnlyItsBytes()
     QCOMPARE(after.mid(8205), five.mid(8205));
 }
 
-void TestArchive::appendWritesOverADamagedTail()
-{
+void TestArchive::appendWritesOverADamagedTail() {
     QByteArray file;
     for (const char* name : {"Uno", "Due", "Tre", "Quattro"})
         file += HandCard(name);
@@ -161,8 +148,7 @@ void TestArchive::appendWritesOverADamagedTail()
     QCOMPARE(ReadFile(path_), file + HandCard("Cinque"));
 }
 
-void TestArchive::readingOutsideTheCardsFails_data()
-{
+void TestArchive::readingOutsideTheCardsFails_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("tail");
     QTest::newRow("position 0") << 0 << 0;
@@ -170,8 +156,7 @@ void TestArchive::readingOutsideTheCardsFails_data()
     QTest::newRow("the damaged tail") << 3 << 10;
 }
 
-void TestArchive::readingOutsideTheCardsFails()
-{
+void TestArchive::readingOutsideTheCardsFails() {
     QFETCH(int, position);
     QFETCH(int, tail);
     WriteFile(path_, HandCard("Uno") + HandCard("Due") + QByteArray(tail, 'x'));
@@ -182,8 +167,7 @@ void TestArchive::readingOutsideTheCardsFails()
     QVERIFY_THROWS_EXCEPTION(FileError, archive.WriteCard(4, Card(QStringLiteral("x"))));
 }
 
-void TestArchive::readAllCardsGoesInOrderThenReportsADamagedTail()
-{
+void TestArchive::readAllCardsGoesInOrderThenReportsADamagedTail() {
     // More cards than one block of reading, so the blocks join up.
     QByteArray file;
     for (int i = 1; i <= 300; ++i)
@@ -201,13 +185,13 @@ void TestArchive::readAllCardsGoesInOrderThenReportsADamagedTail()
 
     WriteFile(path_, file + QByteArray(7, 'x'));
     positions.clear();
-    QVERIFY_THROWS_EXCEPTION(FileError, OpenArchive(path_).ReadAllCards(
-                                            [&](int position, const TScheda&) { positions << position; }));
+    QVERIFY_THROWS_EXCEPTION(FileError,
+                             OpenArchive(path_).ReadAllCards(
+                                 [&](int position, const TScheda&) { positions << position; }));
     QCOMPARE(positions.size(), 300);
 }
 
-void TestArchive::failedWriteIsAFileError()
-{
+void TestArchive::failedWriteIsAFileError() {
     auto device = std::make_unique<FailingDevice>(Size + 10, HandCard("Uno"));
     QVERIFY(device->open(QIODevice::ReadWrite));
     Archive archive(std::move(device), QStringLiteral("disco pieno"));
@@ -222,8 +206,7 @@ void TestArchive::failedWriteIsAFileError()
     QCOMPARE(archive.CardCount(), 2);
 }
 
-void TestArchive::twoProcessesAppendingLoseNoCard()
-{
+void TestArchive::twoProcessesAppendingLoseNoCard() {
     constexpr int PerProcess = 400;
     QProcess first;
     QProcess second;

@@ -7,15 +7,13 @@
 
 namespace {
 
-QImage Filled(QSize size, QColor colour)
-{
+QImage Filled(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
 }
 
-bool Near(QColor a, QColor b)
-{
+bool Near(QColor a, QColor b) {
     return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 &&
            qAbs(a.blue() - b.blue()) < 12;
 }
@@ -41,15 +39,13 @@ private:
     QDir folder_;
 };
 
-void TestLogo::init()
-{
+void TestLogo::init() {
     temp_ = std::make_unique<QTemporaryDir>();
     QVERIFY(temp_->isValid());
     folder_ = QDir(temp_->path());
 }
 
-void TestLogo::pathIsNamedAfterThePosition_data()
-{
+void TestLogo::pathIsNamedAfterThePosition_data() {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QString>("position");
     QTest::addColumn<QString>("path");
@@ -59,16 +55,14 @@ void TestLogo::pathIsNamedAfterThePosition_data()
                                     << QStringLiteral("Logo_Etichette_Orizzontali/Logo_7.jpg");
 }
 
-void TestLogo::pathIsNamedAfterThePosition()
-{
+void TestLogo::pathIsNamedAfterThePosition() {
     QFETCH(int, orientation);
     QFETCH(QString, position);
     QFETCH(QString, path);
     QCOMPARE(LogoPath(folder_, Orientation(orientation), position), folder_.filePath(path));
 }
 
-void TestLogo::savedLogoIsAJpegAtThePicturesOwnSize()
-{
+void TestLogo::savedLogoIsAJpegAtThePicturesOwnSize() {
     // The program folder does not exist yet: the logo folder is made with its parents.
     const QDir nested(folder_.filePath(QStringLiteral("a/b")));
     QVERIFY(SaveLogo(nested, Orientation::Verticale, QStringLiteral("10"),
@@ -84,12 +78,12 @@ void TestLogo::savedLogoIsAJpegAtThePicturesOwnSize()
     QVERIFY(Near(stored.pixelColor(60, 20), QColor(200, 30, 40)));
 
     // Saving again replaces the file.
-    QVERIFY(SaveLogo(nested, Orientation::Verticale, QStringLiteral("10"), Filled({8, 9}, Qt::blue)));
+    QVERIFY(
+        SaveLogo(nested, Orientation::Verticale, QStringLiteral("10"), Filled({8, 9}, Qt::blue)));
     QCOMPARE(QImage(file).size(), QSize(8, 9));
 }
 
-void TestLogo::transparentPartsAreStoredWhite()
-{
+void TestLogo::transparentPartsAreStoredWhite() {
     QImage picture(20, 20, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     QVERIFY(SaveLogo(folder_, Orientation::Orizzontale, QStringLiteral("1"), picture));
@@ -97,25 +91,23 @@ void TestLogo::transparentPartsAreStoredWhite()
     QVERIFY(Near(stored.pixelColor(10, 10), Qt::white));
 }
 
-void TestLogo::saveFailsCleanlyWhenTheFolderCannotBeMade()
-{
+void TestLogo::saveFailsCleanlyWhenTheFolderCannotBeMade() {
     QFile blocker(folder_.filePath(QStringLiteral("Logo_Etichette_Verticali")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QVERIFY(!SaveLogo(folder_, Orientation::Verticale, QStringLiteral("1"), Filled({4, 4}, Qt::red)));
+    QVERIFY(
+        !SaveLogo(folder_, Orientation::Verticale, QStringLiteral("1"), Filled({4, 4}, Qt::red)));
     QVERIFY(!SaveLogo(folder_, Orientation::Orizzontale, QStringLiteral("1"), QImage()));
 }
 
-void TestLogo::loadFallsBackToTheDefaultPicture_data()
-{
+void TestLogo::loadFallsBackToTheDefaultPicture_data() {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::newRow("missing file") << QByteArray();
     QTest::newRow("not a picture") << QByteArray("questo non \xe8 un'immagine");
     QTest::newRow("truncated JPEG") << QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
 }
 
-void TestLogo::loadFallsBackToTheDefaultPicture()
-{
+void TestLogo::loadFallsBackToTheDefaultPicture() {
     QFETCH(QByteArray, content);
     if (!content.isEmpty()) {
         QVERIFY(folder_.mkpath(QStringLiteral("Logo_Etichette_Verticali")));
@@ -128,8 +120,7 @@ void TestLogo::loadFallsBackToTheDefaultPicture()
     QVERIFY(QFileInfo(folder_.filePath(QStringLiteral("Logo_Etichette_Verticali"))).isDir());
 }
 
-void TestLogo::loadReadsAnyPictureFormat()
-{
+void TestLogo::loadReadsAnyPictureFormat() {
     // A PNG under the logo's .jpg name still reads as the picture it is.
     QVERIFY(folder_.mkpath(QStringLiteral("Logo_Etichette_Orizzontali")));
     const QImage png = Filled({30, 20}, QColor(10, 120, 10));

@@ -1,19 +1,16 @@
 #include "Scheda.h"
 
 #include <QTest>
-
 #include <cstring>
 
 namespace {
 
-QByteArray Bytes(const TScheda& card)
-{
+QByteArray Bytes(const TScheda& card) {
     return QByteArray(reinterpret_cast<const char*>(&card), TScheda::Size);
 }
 
 // Puts a field into a hand-made record image: length byte at the offset, text after it.
-void Put(QByteArray& record, int offset, const QByteArray& text)
-{
+void Put(QByteArray& record, int offset, const QByteArray& text) {
     record[offset] = static_cast<char>(text.size());
     record.replace(offset + 1, text.size(), text);
 }
@@ -32,47 +29,48 @@ private slots:
     void damagedLengthByteReadsAtMostTheCapacity();
 };
 
-void TestScheda::storeText_data()
-{
+void TestScheda::storeText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("capacity");
     QTest::addColumn<QByteArray>("stored");
 
     QTest::newRow("blanks trimmed") << QStringLiteral("  Barolo  ") << 50 << QByteArray("Barolo");
-    QTest::newRow("controls trimmed") << QStringLiteral("\t\r\n\x01" "Asti\x1f ") << 50
-                                      << QByteArray("Asti");
-    QTest::newRow("inner blanks kept") << QStringLiteral("Rosso  di\tMontalcino") << 50
-                                       << QByteArray("Rosso  di\tMontalcino");
+    QTest::newRow("controls trimmed") << QStringLiteral("\t\r\n\x01"
+                                                        "Asti\x1f ")
+                                      << 50 << QByteArray("Asti");
+    QTest::newRow("inner blanks kept")
+        << QStringLiteral("Rosso  di\tMontalcino") << 50 << QByteArray("Rosso  di\tMontalcino");
     QTest::newRow("empty") << QString() << 50 << QByteArray();
     QTest::newRow("only blanks") << QStringLiteral("   \t ") << 50 << QByteArray();
-    QTest::newRow("e grave one byte") << QStringLiteral("Caff\u00e8") << 50 << QByteArray("Caff\xe8");
+    QTest::newRow("e grave one byte")
+        << QStringLiteral("Caff\u00e8") << 50 << QByteArray("Caff\xe8");
     QTest::newRow("euro one byte") << QStringLiteral("12 \u20ac") << 15 << QByteArray("12 \x80");
-    QTest::newRow("outside code page") << QStringLiteral("Vino \u4e2d") << 50 << QByteArray("Vino ?");
-    QTest::newRow("surrogate pair is one ?") << QStringLiteral("a\U0001F377b") << 50
-                                             << QByteArray("a?b");
-    QTest::newRow("real control byte kept") << QStringLiteral("a\x1a\u4e2d") << 50
-                                            << QByteArray("a\x1a?");
-    QTest::newRow("price cut to 15") << QStringLiteral("12345678901234567890") << 15
-                                     << QByteArray("123456789012345");
+    QTest::newRow("outside code page")
+        << QStringLiteral("Vino \u4e2d") << 50 << QByteArray("Vino ?");
+    QTest::newRow("surrogate pair is one ?")
+        << QStringLiteral("a\U0001F377b") << 50 << QByteArray("a?b");
+    QTest::newRow("real control byte kept")
+        << QStringLiteral("a\x1a\u4e2d") << 50 << QByteArray("a\x1a?");
+    QTest::newRow("price cut to 15")
+        << QStringLiteral("12345678901234567890") << 15 << QByteArray("123456789012345");
     QTest::newRow("description cut to 250") << QString(300, u'd') << 250 << QByteArray(250, 'd');
-    QTest::newRow("cut after trimming") << (QStringLiteral("   ") + QString(60, u'x')) << 50
-                                        << QByteArray(50, 'x');
-    QTest::newRow("cut inside blanks") << (QString(49, u'x') + QStringLiteral("   y")) << 50
-                                       << (QByteArray(49, 'x') + ' ');
-    QTest::newRow("255 unit cut before encoding") << (QString(254, u'a') + QStringLiteral("\u00e8z"))
-                                                  << 300 << (QByteArray(254, 'a') + "\xe8");
+    QTest::newRow("cut after trimming")
+        << (QStringLiteral("   ") + QString(60, u'x')) << 50 << QByteArray(50, 'x');
+    QTest::newRow("cut inside blanks")
+        << (QString(49, u'x') + QStringLiteral("   y")) << 50 << (QByteArray(49, 'x') + ' ');
+    QTest::newRow("255 unit cut before encoding")
+        << (QString(254, u'a') + QStringLiteral("\u00e8z")) << 300
+        << (QByteArray(254, 'a') + "\xe8");
 }
 
-void TestScheda::storeText()
-{
+void TestScheda::storeText() {
     QFETCH(QString, text);
     QFETCH(int, capacity);
     QFETCH(QByteArray, stored);
     QCOMPARE(StoreText(text, capacity), stored);
 }
 
-void TestScheda::loadText_data()
-{
+void TestScheda::loadText_data() {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("text");
 
@@ -85,18 +83,17 @@ void TestScheda::loadText_data()
     QTest::newRow("empty") << QByteArray() << QString();
 }
 
-void TestScheda::loadText()
-{
+void TestScheda::loadText() {
     QFETCH(QByteArray, stored);
     QFETCH(QString, text);
     QCOMPARE(LoadText(stored.constData(), static_cast<int>(stored.size())), text);
     // And what is stored reads back unchanged.
-    QCOMPARE(LoadText(StoreText(text, 250).constData(), static_cast<int>(StoreText(text, 250).size())),
-             text);
+    QCOMPARE(
+        LoadText(StoreText(text, 250).constData(), static_cast<int>(StoreText(text, 250).size())),
+        text);
 }
 
-void TestScheda::recordLayoutMatchesHandWrittenImage()
-{
+void TestScheda::recordLayoutMatchesHandWrittenImage() {
     TScheda card;
     const QStringList texts = {
         QStringLiteral("Barolo"), QStringLiteral("Cantina"), QStringLiteral("L12"),
@@ -138,8 +135,7 @@ void TestScheda::recordLayoutMatchesHandWrittenImage()
     QCOMPARE(LoadText(card.Desc03), QStringLiteral("Doc C"));
 }
 
-void TestScheda::storingOverAnOldTextLeavesNoTrace()
-{
+void TestScheda::storingOverAnOldTextLeavesNoTrace() {
     TScheda card;
     StoreText(card.Prodotto, QStringLiteral("Vermentino di Gallura"));
     StoreText(card.Prodotto, QStringLiteral("Asti"));
@@ -148,8 +144,7 @@ void TestScheda::storingOverAnOldTextLeavesNoTrace()
     QCOMPARE(Bytes(card), expected);
 }
 
-void TestScheda::damagedLengthByteReadsAtMostTheCapacity()
-{
+void TestScheda::damagedLengthByteReadsAtMostTheCapacity() {
     QByteArray image(2735, '\0');
     image[0] = static_cast<char>(200); // Prodotto claims 200 bytes of its 50
     image.replace(1, 50, QByteArray(50, 'p'));

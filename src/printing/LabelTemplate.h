@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Orientation.h"
+#include "Report.h"
+
+#include <QImage>
+#include <memory>
+
+/// The printed label of an orientation: report "Etichetta Bottiglia" by "Calventi", one A4
+/// portrait page "Page1" with 10 mm margins and no bands, the label in the top-left corner of
+/// the printable area. Print and preview fill the same views by name: the picture `imgLogo`
+/// and the texts `txtCima`, `txtNome`, `txtSottotitolo`, `txtRigo01` to `txtRigo04`,
+/// `txtRosso` and `txtCalce`, which hold placeholders until then.
+std::unique_ptr<Report> LabelTemplate(Orientation orientation);
+
+/// The fixed ornament of the label (`Picture1`): the frame of the vertical label, 506 x 284
+/// pixels, or the divider of the horizontal one, 265 x 29; opaque, on white. Null if the
+/// picture cannot be read.
+QImage LabelOrnament(Orientation orientation);

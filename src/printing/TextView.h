@@ -1,0 +1,86 @@
+#pragma once
+
+#include "View.h"
+
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+
+/// A text printed inside its rectangle: never wrapped, never shrunk, cut at the view's edges.
+/// One line by default; a multi-line view prints its lines one under the other and may be
+/// split between whole lines across pages.
+class TextView : public View {
+public:
+    /// Gap between the view's edges and its text, in report units.
+    static constexpr qreal InsetX = 2.0;
+    static constexpr qreal InsetY = 1.0;
+
+    TextView(QString name, const QRectF& geometry);
+
+    /// The whole text; in a multi-line view its lines are joined by '\n'.
+    QString text() const { return lines_.join(u'\n'); }
+    void setText(const QString& text);
+
+    const QStringList& lines() const { return lines_; }
+    void setLines(const QStringList& lines) { lines_ = lines; }
+    void clearLines() { lines_.clear(); }
+    void appendLine(const QString& line) { lines_.append(line); }
+
+    /// Several lines, one under the other; off by default (the text is one line).
+    bool isMultiLine() const { return multiLine_; }
+    void setMultiLine(bool multiLine) { multiLine_ = multiLine; }
+
+    /// Family, weight and slant are taken from `font`; its size is ignored (see fontHeight).
+    const QFont& font() const { return font_; }
+    void setFont(const QFont& font) { font_ = font; }
+
+    /// Font height in pixels at 96 pixels per inch, that is in report units (points × 4/3).
+    qreal fontHeight() const { return fontHeight_; }
+    void setFontHeight(qreal pixels) { fontHeight_ = pixels; }
+
+    const QColor& textColour() const { return textColour_; }
+    void setTextColour(const QColor& colour) { textColour_ = colour; }
+
+    /// Background of the whole view; an invalid colour (the default) means none.
+    const QColor& fill() const { return fill_; }
+    void setFill(const QColor& fill) { fill_ = fill; }
+
+    /// Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
+    Qt::Alignment horizontalAlignment() const { return hAlign_; }
+    void setHorizontalAlignment(Qt::Alignment alignment) { hAlign_ = alignment; }
+    /// Qt::AlignVCenter (the default) or Qt::AlignTop.
+    Qt::Alignment verticalAlignment() const { return vAlign_; }
+    void setVerticalAlignment(Qt::Alignment alignment) { vAlign_ = alignment; }
+
+    /// Off by default: the text prints exactly as typed, square brackets included. On, the
+    /// one expression known, [DATE], becomes today's date in the short date format when the
+    /// report is prepared.
+    bool expressionsEnabled() const { return expressions_; }
+    void setExpressionsEnabled(bool enabled) { expressions_ = enabled; }
+    /// The text with its expressions worked out (the text itself when they are off).
+    QString expandedText() const;
+
+    /// Distance from one line to the next in a multi-line view, in report units: the value
+    /// set, or the font's own line spacing when none is set (0).
+    qreal lineStep() const;
+    void setLineStep(qreal units) { lineStep_ = units; }
+
+    /// The font as it must be set on `painter` so that it is fontHeight() report units high
+    /// whatever the device's resolution.
+    QFont fontFor(const QPainter* painter) const;
+
+    void draw(QPainter* painter) const override;
+    std::unique_ptr<View> clone() const override;
+
+private:
+    QStringList lines_;
+    bool multiLine_ = false;
+    QFont font_;
+    qreal fontHeight_ = 16.0;
+    QColor textColour_{Qt::black};
+    QColor fill_;
+    Qt::Alignment hAlign_ = Qt::AlignLeft;
+    Qt::Alignment vAlign_ = Qt::AlignVCenter;
+    bool expressions_ = false;
+    qreal lineStep_ = 0.0;
+};

@@ -1,0 +1,293 @@
+#include "Editor.h"
+#include "Logo.h"
+#include "ModalBoxes.h"
+#include "Picture.h"
+
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Orientation)
+
+namespace {
+
+QImage Square(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Answers a file dialog as a user does: reads its title and filters, types a name, accepts.
+// An empty name cancels it.
+struct FileDialogSeen {
+    QString title;
+    QStringList filters;
+    QString proposed;
+};
+
+std::function<void(QWidget*)> TypeIntoFileDialog(const QString& name, FileDialogSeen* seen) {
+    return [name, seen](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        seen->title = dialog->windowTitle();
+        seen->filters = dialog->nameFilters();
+        seen->proposed = edit->text();
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+} // namespace
+
+class TestLogoButtons : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data();
+    void init();
+    void cleanup();
+
+    void loadedPictureIsFittedAndCentred_data();
+    void loadedPictureIsFittedAndCentred();
+    void fileThatIsNoPictureGivesTheDefault();
+    void cancellingEitherDialogChangesNothing();
+    void savingWithoutExtensionWritesAJpeg();
+    void failedSaveKeepsThePictureAndSaysSo();
+    void eraseLeavesTheWhitePicture();
+    void loadedLogoReachesTheCardOnlyOnSave();
+    void zoomShowsTheRealSizeAndClosesOnAClick();
+    void buttonsSitOnTheLogoBoxWithTheirHints();
+
+private:
+    template <typename T = QWidget> T* Control(const char* name) const {
+        return editor_->findChild<T*>(QLatin1String(name));
+    }
+    Picture* Foto() const { return Control<Picture>("imgFoto"); }
+    void Click(const char* name) { QTest::mouseClick(Control(name), Qt::LeftButton); }
+    QString WritePicture(const QString& name, const QImage& picture);
+    void Load(const QString& path);
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<ModalBoxes> modal_;
+    Orientation orientation_ = Orientation::Verticale;
+};
+
+void TestLogoButtons::initTestCase_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::newRow("verticali") << Orientation::Verticale;
+    QTest::newRow("orizzontali") << Orientation::Orizzontale;
+}
+
+void TestLogoButtons::init() {
+    QFETCH_GLOBAL(Orientation, orientation);
+    orientation_ = orientation;
+    folder_ = std::make_unique<QTemporaryDir>();
+    editor_ = std::make_unique<Editor>(orientation, QDir(folder_->path()));
+    editor_->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+    modal_ = std::make_unique<ModalBoxes>();
+}
+
+void TestLogoButtons::cleanup() {
+    QVERIFY2(modal_->unexpected().isEmpty(), qPrintable(modal_->unexpected().join(u',')));
+    modal_.reset();
+    editor_.reset();
+}
+
+QString TestLogoButtons::WritePicture(const QString& name, const QImage& picture) {
+    const QString path = folder_->filePath(name);
+    if (!picture.isNull())
+        picture.save(path, "PNG");
+    return path;
+}
+
+void TestLogoButtons::Load(const QString& path) {
+    FileDialogSeen seen;
+    modal_->onNextModal(TypeIntoFileDialog(path, &seen));
+    Click("btnCaricaFoto");
+    QCOMPARE(seen.title,
+             QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
+    QCOMPARE(seen.filters, (QStringList{QStringLiteral("Immagine JPEG (*.jpg *.jpeg)"),
+                                        QStringLiteral("Immagine Bitmap (*.bmp)")}));
+}
+
+void TestLogoButtons::loadedPictureIsFittedAndCentred_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("verticale");
+    QTest::addColumn<QRect>("orizzontale");
+    QTest::newRow("1000 x 1000 scaled down")
+        << QSize(1000, 1000) << QRect(96, 0, 145, 145) << QRect(167, 0, 70, 70);
+    QTest::newRow("100 x 50 at its own size")
+        << QSize(100, 50) << QRect(119, 47, 100, 50) << QRect(152, 10, 100, 50);
+}
+
+void TestLogoButtons::loadedPictureIsFittedAndCentred() {
+    QFETCH(QSize, size);
+    QFETCH(QRect, verticale);
+    QFETCH(QRect, orizzontale);
+    // A PNG named .jpg: the picture is read for what it is.
+    Load(WritePicture(QStringLiteral("logo.jpg"), Square(size, Qt::darkRed)));
+    QCOMPARE(Foto()->picture().size(), size);
+    QCOMPARE(Foto()->pictureRect(),
+             orientation_ == Orientation::Verticale ? verticale : orizzontale);
+    QVERIFY(modal_->boxes().isEmpty());
+}
+
+void TestLogoButtons::fileThatIsNoPictureGivesTheDefault() {
+    const QImage defaultPicture = Foto()->picture();
+    Load(WritePicture(QStringLiteral("logo.jpg"), Square({40, 40}, Qt::blue)));
+    QCOMPARE(Foto()->picture().size(), QSize(40, 40));
+
+    QFile text(folder_->filePath(QStringLiteral("nota.jpg")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("non sono un'immagine");
+    text.close();
+    Load(text.fileName());
+    QCOMPARE(Foto()->picture(), defaultPicture);
+    QVERIFY(modal_->boxes().isEmpty()); // silently
+}
+
+void TestLogoButtons::cancellingEitherDialogChangesNothing() {
+    Load(WritePicture(QStringLiteral("logo.jpg"), Square({40, 30}, Qt::blue)));
+    const QImage before = Foto()->picture();
+    FileDialogSeen seen;
+    modal_->onNextModal(TypeIntoFileDialog(QString(), &seen));
+    Click("btnCaricaFoto");
+    QCOMPARE(Foto()->picture(), before);
+    modal_->onNextModal(TypeIntoFileDialog(QString(), &seen));
+    Click("btnSalvaFoto");
+    QCOMPARE(Foto()->picture(), before);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{QStringLiteral("logo.jpg")});
+}
+
+void TestLogoButtons::savingWithoutExtensionWritesAJpeg() {
+    Load(WritePicture(QStringLiteral("logo.jpg"), Square({64, 48}, Qt::darkGreen)));
+    FileDialogSeen seen;
+    modal_->onNextModal(TypeIntoFileDialog(folder_->filePath(QStringLiteral("Etichetta")), &seen));
+    Click("btnSalvaFoto");
+    QCOMPARE(seen.title,
+             QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
+    QCOMPARE(seen.filters, QStringList{QStringLiteral("File Jpeg (*.jpg)")});
+    QCOMPARE(seen.proposed, QStringLiteral("Foto.jpg"));
+
+    QImageReader written(folder_->filePath(QStringLiteral("Etichetta.jpg")));
+    written.setDecideFormatFromContent(true);
+    QCOMPARE(written.format(), QByteArray("jpeg"));
+    QCOMPARE(written.size(), QSize(64, 48));
+    QCOMPARE(Foto()->picture().size(), QSize(64, 48));
+    QVERIFY(modal_->boxes().isEmpty());
+}
+
+void TestLogoButtons::failedSaveKeepsThePictureAndSaysSo() {
+    Load(WritePicture(QStringLiteral("logo.jpg"), Square({64, 48}, Qt::darkGreen)));
+    const QImage before = Foto()->picture();
+    // A kind of picture file that cannot be written.
+    FileDialogSeen seen;
+    modal_->onNextModal(TypeIntoFileDialog(folder_->filePath(QStringLiteral("Foto.xyz")), &seen));
+    Click("btnSalvaFoto");
+    QVERIFY(modal_->waitForBoxes(1));
+    QCOMPARE(modal_->boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(
+        modal_->boxes().first().text,
+        QStringLiteral("Attenzione: non è stato possibile salvare l'immagine nel file indicato."));
+    QCOMPARE(Foto()->picture(), before);
+    QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("Foto.xyz"))));
+}
+
+void TestLogoButtons::eraseLeavesTheWhitePicture() {
+    Click("btnCancFoto");
+    const QImage white = Foto()->picture();
+    QCOMPARE(white.size(), QSize(338, 145));
+    QCOMPARE(white.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(white.pixelColor(337, 144), QColor(Qt::white));
+    // In the low horizontal box it is scaled down to fit.
+    QCOMPARE(Foto()->pictureRect(), orientation_ == Orientation::Verticale
+                                        ? QRect(0, 0, 338, 145)
+                                        : QRect(121, 0, 163, 70));
+    QVERIFY(modal_->boxes().isEmpty());
+}
+
+void TestLogoButtons::loadedLogoReachesTheCardOnlyOnSave() {
+    Control<QLineEdit>("txtProdotto")->setText(QStringLiteral("Barolo"));
+    Click("cmdSalva");
+    QVERIFY(modal_->waitForBoxes(1));
+    const QString logoFile = LogoPath(QDir(folder_->path()), orientation_, QStringLiteral("1"));
+    const QSize defaultSize = QImage(logoFile).size();
+
+    Load(WritePicture(QStringLiteral("logo.png"), Square({50, 60}, Qt::darkBlue)));
+    QCOMPARE(QImage(logoFile).size(), defaultSize);
+    Click("cmdSalva");
+    QVERIFY(modal_->waitForBoxes(2));
+    QCOMPARE(QImage(logoFile).size(), QSize(50, 60));
+}
+
+void TestLogoButtons::zoomShowsTheRealSizeAndClosesOnAClick() {
+    Load(WritePicture(QStringLiteral("logo.jpg"), Square({100, 50}, Qt::darkRed)));
+    QString caption;
+    QRect shown;
+    QSize area;
+    bool maximised = false;
+    modal_->onNextModal([&](QWidget* window) {
+        caption = window->windowTitle();
+        maximised = window->isMaximized();
+        auto* foto = window->findChild<Picture*>(QStringLiteral("imgFoto"));
+        QVERIFY(foto);
+        area = foto->size();
+        shown = foto->pictureRect();
+        QCOMPARE(window->objectName(), QStringLiteral("frmZoom"));
+        QTest::mouseClick(foto, Qt::LeftButton);
+    });
+    Click("btnZoomFoto");
+    QCOMPARE(caption, QStringLiteral(" Fai clic per chiudere questa finestra"));
+    QVERIFY(maximised);
+    QCOMPARE(area, QSize(1280 - 60, 1024 - 90));
+    QCOMPARE(shown.size(), QSize(100, 50));
+    QCOMPARE(shown.center(), QRect(QPoint(0, 0), area).center());
+
+    // A picture larger than the screen is fitted.
+    Load(WritePicture(QStringLiteral("grande.jpg"), Square({2000, 1000}, Qt::darkRed)));
+    modal_->onNextModal([&](QWidget* window) {
+        auto* foto = window->findChild<Picture*>(QStringLiteral("imgFoto"));
+        shown = foto->pictureRect();
+        QTest::mouseClick(foto, Qt::LeftButton, {}, QPoint(3, 3));
+    });
+    Click("btnZoomFoto");
+    QCOMPARE(shown.size(), QSize(1220, 610));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestLogoButtons::buttonsSitOnTheLogoBoxWithTheirHints() {
+    const int y = orientation_ == Orientation::Verticale ? 267 : 263;
+    const struct {
+        const char* name;
+        QRect place;
+        const char* hint;
+    } buttons[] = {
+        {"btnCaricaFoto", QRect(150, y, 157, 40), "Carica un'immagine."},
+        {"btnSalvaFoto", QRect(316, y, 42, 40), "Salva l'immagine su disco."},
+        {"btnCancFoto", QRect(370, y, 42, 40), "Cancella l'immagine."},
+        {"btnZoomFoto", QRect(422, y, 42, 40), "Visualizza l'immagine nelle sue dimensioni reali."},
+    };
+    auto* panInfo = Control<QLabel>("panInfo");
+    for (const auto& button : buttons) {
+        Picture* picture = Control<Picture>(button.name);
+        QVERIFY(picture);
+        QCOMPARE(picture->geometry(), button.place);
+        QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(picture, QPoint(5, 5));
+        QTRY_COMPARE(panInfo->text(), QString::fromUtf8(button.hint));
+    }
+}
+
+QTEST_MAIN(TestLogoButtons)
+#include "tst_logo_buttons.moc"

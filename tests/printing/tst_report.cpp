@@ -1,0 +1,726 @@
+#include "LabelTemplate.h"
+#include "PictureView.h"
+#include "ProcessFormats.h"
+#include "RectangleView.h"
+#include "Report.h"
+#include "ReportPainter.h"
+#include "ReportUnits.h"
+#include "SummaryTemplate.h"
+#include "TextView.h"
+
+#include <QDate>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <climits>
+#include <functional>
+
+namespace {
+
+// Every measurement is in millimetres on the sheet, from its top-left corner.
+constexpr int Dpi = 300;
+
+// Where a report is painted: an image; a PDF written the usual way (PaintPages); a PDF writer
+// left with margins of its own, painted page by page, as a printer that cannot print that
+// close to the edge would be.
+enum class Device { Image, Pdf, PdfOwnMargins };
+
+const QStringList LabelTexts = {
+    QStringLiteral("txtCima"),   QStringLiteral("txtNome"),   QStringLiteral("txtSottotitolo"),
+    QStringLiteral("txtRigo01"), QStringLiteral("txtRigo02"), QStringLiteral("txtRigo03"),
+    QStringLiteral("txtRigo04"), QStringLiteral("txtRosso"),  QStringLiteral("txtCalce")};
+
+using Pixel = std::function<bool(QRgb)>;
+// Views by name and place in millimetres, in drawing order.
+using ViewTable = QList<QPair<QString, QRectF>>;
+
+bool Dark(QRgb c) {
+    return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+bool White(QRgb c) {
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
+bool Ink(QRgb c) {
+    return !White(c);
+}
+bool NearColour(QRgb c, QColor want) {
+    return qAbs(qRed(c) - want.red()) < 40 && qAbs(qGreen(c) - want.green()) < 40 &&
+           qAbs(qBlue(c) - want.blue()) < 40;
+}
+bool RoyalBlue(QRgb c) {
+    return NearColour(c, QColor(0x41, 0x69, 0xE1));
+}
+bool Brown(QRgb c) {
+    return NearColour(c, QColor(0xA5, 0x2A, 0x2A)) && qGreen(c) < 90;
+}
+bool Gold(QRgb c) {
+    return NearColour(c, QColor(0xBC, 0xBA, 0x1F));
+}
+// Strictly: grey anti-aliased text must not pass for the bars' blue-grey.
+bool SlateGrey(QRgb c) {
+    return qAbs(qRed(c) - 0x70) < 15 && qAbs(qGreen(c) - 0x80) < 15 && qAbs(qBlue(c) - 0x90) < 15 &&
+           qBlue(c) - qRed(c) > 20;
+}
+bool Red(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+int Px(double mm) {
+    return qRound(mm / 25.4 * Dpi);
+}
+double Mm(int px) {
+    return px * 25.4 / Dpi;
+}
+
+// The first position from `fromMm` towards `toMm` along a row (or column) where `match` holds;
+// NaN if none.
+double FirstAlongRow(const QImage& sheet, double yMm, double fromMm, double toMm,
+                     const Pixel& match) {
+    const int y = Px(yMm), step = toMm > fromMm ? 1 : -1;
+    for (int x = Px(fromMm); x != Px(toMm); x += step) {
+        if (match(sheet.pixel(x, y)))
+            return Mm(x);
+    }
+    return qQNaN();
+}
+
+double FirstAlongColumn(const QImage& sheet, double xMm, double fromMm, double toMm,
+                        const Pixel& match) {
+    const int x = Px(xMm), step = toMm > fromMm ? 1 : -1;
+    for (int y = Px(fromMm); y != Px(toMm); y += step) {
+        if (match(sheet.pixel(x, y)))
+            return Mm(y);
+    }
+    return qQNaN();
+}
+
+// Pixels matching `match` inside a rectangle given in millimetres.
+int Count(const QImage& sheet, const QRectF& mm, const Pixel& match) {
+    int count = 0;
+    for (int y = Px(mm.top()); y < Px(mm.bottom()); ++y) {
+        for (int x = Px(mm.left()); x < Px(mm.right()); ++x)
+            count += match(sheet.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+// The bounding rectangle (mm) of what matches `match` inside a rectangle in millimetres.
+QRectF Bounds(const QImage& sheet, const QRectF& mm, const Pixel& match) {
+    QRect found;
+    for (int y = Px(mm.top()); y < Px(mm.bottom()); ++y) {
+        for (int x = Px(mm.left()); x < Px(mm.right()); ++x) {
+            if (match(sheet.pixel(x, y)))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return {Mm(found.left()), Mm(found.top()), Mm(found.width()), Mm(found.height())};
+}
+
+// A sheet of `size` mm, give or take the rounding of the rasteriser.
+bool SheetSize(const QImage& sheet, QSizeF mm) {
+    return qAbs(sheet.width() - Px(mm.width())) <= 2 && qAbs(sheet.height() - Px(mm.height())) <= 2;
+}
+
+// Where a view lands on the sheet, in mm: a label page has 10 mm margins.
+QRectF OnSheet(const View* view) {
+    return {view->geometry().topLeft() / ReportUnits::PerMm + QPointF(10, 10),
+            view->geometry().size() / ReportUnits::PerMm};
+}
+
+QImage Filled(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The prepared sheets of `report`, each as a 300-dpi picture: painted straight into an image,
+// or written to a PDF file and rasterised by poppler, so the paged-device path is covered.
+QList<QImage> Sheets(Report& report, Device device) {
+    report.PrepareReport();
+    QList<QImage> sheets;
+    if (device == Device::Image) {
+        for (const PreparedPage& page : report.preparedPages())
+            sheets.append(RenderPage(page, Dpi));
+        return sheets;
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    if (device == Device::Pdf && !SavePdf(report, pdf))
+        return {};
+    if (device == Device::PdfOwnMargins) {
+        QPdfWriter writer(pdf);
+        QPainter painter;
+        for (const PreparedPage& page : report.preparedPages()) {
+            writer.setPageLayout(QPageLayout(page.layout.pageSize(), page.layout.orientation(),
+                                             QMarginsF(4.2, 7.7, 4.2, 4.2)));
+            if (painter.isActive() ? !writer.newPage() : !painter.begin(&writer))
+                return {};
+            PaintPreparedPage(&painter, page);
+        }
+    }
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"), pdf,
+                    dir.filePath(QStringLiteral("sheet"))});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        return {};
+    const QDir folder(dir.path());
+    for (const QString& png :
+         folder.entryList({QStringLiteral("sheet*.png")}, QDir::Files, QDir::Name))
+        sheets.append(QImage(folder.filePath(png)).convertToFormat(QImage::Format_RGB32));
+    return sheets;
+}
+
+void AddDevices(const char* name, const std::function<void(QTestData&)>& columns) {
+    for (Device device : {Device::Image, Device::Pdf, Device::PdfOwnMargins}) {
+        const char* suffix = device == Device::Image ? ", image"
+                             : device == Device::Pdf ? ", pdf"
+                                                     : ", pdf with its own margins";
+        QTestData& row = QTest::newRow(QByteArray(name).append(suffix).constData());
+        row << int(device);
+        columns(row);
+    }
+}
+
+// Looking into a PDF takes pdftoppm (poppler-utils).
+bool CannotLookInto(int device) {
+    return Device(device) != Device::Image &&
+           QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+void SetTexts(Report& report, const QString& text) {
+    for (const QString& name : LabelTexts)
+        report.FindObject<TextView>(name)->setText(text);
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void labelViewsFollowTheMillimetreTable_data();
+    void labelViewsFollowTheMillimetreTable();
+    void labelOutlineBandsAndLogoBoxLandInPlace_data();
+    void labelOutlineBandsAndLogoBoxLandInPlace();
+    void logoIsFittedAndCentredInItsBox_data();
+    void logoIsFittedAndCentredInItsBox();
+    void textsPrintInTheirColoursAndEmptyTextsPrintNothing_data();
+    void textsPrintInTheirColoursAndEmptyTextsPrintNothing();
+    void longTextIsCutAtTheViewsEdges_data();
+    void longTextIsCutAtTheViewsEdges();
+    void fontHeightDoesNotDependOnTheDevice_data();
+    void fontHeightDoesNotDependOnTheDevice();
+    void bracketsPrintAsTypedUnlessDateIsAsked();
+    void ornamentsAreOpaqueWithRoomForTheTexts();
+    void findObjectFindsPagesBandsAndViews_data();
+    void findObjectFindsPagesBandsAndViews();
+
+    void summarySplitsLinesAcrossLandscapePages();
+    void emptySummaryIsOnePageWithTitleAndDateBar_data();
+    void emptySummaryIsOnePageWithTitleAndDateBar();
+
+    void lookOfTheReports();
+};
+
+void TestReport::initTestCase() {
+    SetProcessFormats();
+}
+
+void TestReport::labelViewsFollowTheMillimetreTable_data() {
+    // Name and place in mm, in drawing order: the geometry is typed in report units, so this
+    // catches a slip in those numbers, a view out of order or one missing.
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<ViewTable>("views");
+    const auto view = [](const char* name, double x, double y, double w, double h) {
+        return qMakePair(QString::fromLatin1(name), QRectF(x, y, w, h));
+    };
+    QTest::newRow("vertical")
+        << int(Orientation::Verticale)
+        << ViewTable{view("Shape51", 0, 0, 95, 120),     view("shpTitolo", 1, 1, 93, 5),
+                     view("txtCima", 2, 1.5, 91, 4),     view("Shape1", 1, 114, 93, 5),
+                     view("imgLogo", 1, 10, 93, 39),     view("txtCalce", 2, 114.5, 91, 4),
+                     view("txtRosso", 1, 62, 93, 4),     view("Picture1", 1, 67, 93, 45),
+                     view("txtNome", 1, 51.8, 93, 9),    view("txtSottotitolo", 11, 75, 73, 7),
+                     view("txtRigo01", 14, 84, 67, 4.4), view("txtRigo02", 14, 89.8, 67, 4.4),
+                     view("txtRigo03", 11, 96, 36, 10),  view("txtRigo04", 48, 96, 36, 10)};
+    QTest::newRow("horizontal")
+        << int(Orientation::Orizzontale)
+        << ViewTable{view("Shape51", 0, 0, 110, 85),       view("shpTitolo", 1, 1, 108, 5),
+                     view("txtCima", 2, 1.5, 106, 4),      view("Shape1", 1, 79, 108, 5),
+                     view("imgLogo", 1, 8, 108, 17),       view("txtCalce", 2, 79.5, 106, 4),
+                     view("txtRosso", 1, 36, 108, 4),      view("Picture1", 26.8, 60, 57, 9),
+                     view("txtNome", 1, 25.8, 108, 9),     view("txtSottotitolo", 1, 41, 108, 7),
+                     view("txtRigo01", 1, 48.8, 108, 4.4), view("txtRigo02", 1, 53.8, 108, 4.4),
+                     view("txtRigo03", 2, 69, 51, 9),      view("txtRigo04", 57, 69, 51, 9)};
+}
+
+void TestReport::labelViewsFollowTheMillimetreTable() {
+    QFETCH(int, orientation);
+    QFETCH(ViewTable, views);
+    auto report = LabelTemplate(Orientation(orientation));
+    QCOMPARE(report->name(), QStringLiteral("Etichetta Bottiglia"));
+    QCOMPARE(report->author(), QStringLiteral("Calventi"));
+    report->PrepareReport();
+    QCOMPARE(report->preparedPages().size(), std::size_t(1));
+    const PreparedPage& sheet = report->preparedPages().front();
+    QCOMPARE(sheet.layout.pageSize().id(), QPageSize::A4);
+    QCOMPARE(sheet.layout.orientation(), QPageLayout::Portrait);
+    QCOMPARE(sheet.layout.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+    QCOMPARE(int(sheet.views.size()), int(views.size()));
+    for (int i = 0; i < views.size(); ++i) {
+        const View& printed = *sheet.views[i];
+        QCOMPARE(printed.name(), views[i].first);
+        const QRectF mm(printed.geometry().topLeft() / ReportUnits::PerMm,
+                        printed.geometry().size() / ReportUnits::PerMm);
+        const QRectF want = views[i].second;
+        QVERIFY2(qAbs(mm.left() - want.left()) < 0.01 && qAbs(mm.top() - want.top()) < 0.01 &&
+                     qAbs(mm.width() - want.width()) < 0.01 &&
+                     qAbs(mm.height() - want.height()) < 0.01,
+                 qPrintable(printed.name()));
+    }
+}
+
+void TestReport::labelOutlineBandsAndLogoBoxLandInPlace_data() {
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSizeF>("label");
+    QTest::addColumn<double>("bottomBand");
+    QTest::addColumn<QRectF>("logoBox");
+    AddDevices("vertical", [](QTestData& row) {
+        row << int(Orientation::Verticale) << QSizeF(95, 120) << 114.0 << QRectF(1, 10, 93, 39);
+    });
+    AddDevices("horizontal", [](QTestData& row) {
+        row << int(Orientation::Orizzontale) << QSizeF(110, 85) << 79.0 << QRectF(1, 8, 108, 17);
+    });
+}
+
+void TestReport::labelOutlineBandsAndLogoBoxLandInPlace() {
+    QFETCH(int, device);
+    QFETCH(int, orientation);
+    QFETCH(QSizeF, label);
+    QFETCH(double, bottomBand);
+    QFETCH(QRectF, logoBox);
+    if (CannotLookInto(device))
+        QSKIP("pdftoppm is needed to look into the PDF");
+
+    auto report = LabelTemplate(Orientation(orientation));
+    // A logo of the box's own proportions fills the box exactly.
+    report->FindObject<PictureView>(QStringLiteral("imgLogo"))
+        ->setPicture(Filled((logoBox.size() * 10).toSize(), Qt::red));
+    const QList<QImage> sheets = Sheets(*report, Device(device));
+    QCOMPARE(sheets.size(), 1);
+    const QImage& sheet = sheets.front();
+    // One label per A4 portrait sheet, whatever the label's orientation.
+    QVERIFY(SheetSize(sheet, QSizeF(210, 297)));
+
+    const double tolerance = 0.2;
+    const double right = 10 + label.width(), bottom = 10 + label.height();
+    // The outline, between the label's edge and the blue bands (at 1 mm inside it).
+    QVERIFY(qAbs(FirstAlongRow(sheet, 10 + label.height() / 2, 5, 20, Dark) - 10) < tolerance);
+    QVERIFY(qAbs(FirstAlongRow(sheet, 10 + label.height() / 2, right + 5, right - 10, Dark) -
+                 right) < tolerance);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, 10.5, 5, 20, Dark) - 10) < tolerance);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, 10.5, bottom + 5, bottom - 5, Dark) - bottom) < tolerance);
+    QVERIFY(Count(sheet, QRectF(right + 0.3, 5, 50, 200), Ink) == 0);
+
+    // Blue bands, 1 mm in from the outline, 5 mm high; looked at near their right end, away
+    // from their centred texts.
+    const double x = right - 2;
+    QVERIFY(qAbs(FirstAlongRow(sheet, 13.5, right - 0.5, right - 5, RoyalBlue) - (right - 1)) <
+            tolerance);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, x, 10.5, 20, RoyalBlue) - 11) < tolerance);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, x, 20, 10.5, RoyalBlue) - 16) < tolerance);
+    const double bandTop = 10 + bottomBand;
+    QVERIFY(qAbs(FirstAlongColumn(sheet, x, bandTop - 3, bandTop + 3, RoyalBlue) - bandTop) <
+            tolerance);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, x, bottom - 0.5, bandTop, RoyalBlue) - (bandTop + 5)) <
+            tolerance);
+
+    // The logo box.
+    const QRectF box = logoBox.translated(10, 10);
+    const double middle = box.center().y();
+    QVERIFY(qAbs(FirstAlongRow(sheet, middle, box.left() - 0.6, box.right(), Red) - box.left()) <
+            tolerance);
+    QVERIFY(qAbs(FirstAlongRow(sheet, middle, box.right() + 0.6, box.left(), Red) - box.right()) <
+            tolerance);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, box.center().x(), box.top() - 0.6, box.bottom(), Red) -
+                 box.top()) < tolerance);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, box.center().x(), box.bottom() + 0.6, box.top(), Red) -
+                 box.bottom()) < tolerance);
+}
+
+void TestReport::logoIsFittedAndCentredInItsBox_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRectF>("expected"); // the picture on the sheet, mm
+    QTest::addColumn<QRectF>("box");      // the logo box on the sheet
+    // Horizontal box: 108 x 17 mm at 11, 18 on the sheet; vertical: 93 x 39 at 11, 20.
+    QTest::newRow("square on the horizontal label: 17 mm high, centred")
+        << int(Orientation::Orizzontale) << QSize(400, 400) << QRectF(56.5, 18, 17, 17)
+        << QRectF(11, 18, 108, 17);
+    QTest::newRow("square on the vertical label")
+        << int(Orientation::Verticale) << QSize(123, 123) << QRectF(38, 20, 39, 39)
+        << QRectF(11, 20, 93, 39);
+    QTest::newRow("wide on the vertical label: full width, centred up and down")
+        << int(Orientation::Verticale) << QSize(930, 186) << QRectF(11, 30.2, 93, 18.6)
+        << QRectF(11, 20, 93, 39);
+}
+
+void TestReport::logoIsFittedAndCentredInItsBox() {
+    QFETCH(int, orientation);
+    QFETCH(QSize, picture);
+    QFETCH(QRectF, expected);
+    QFETCH(QRectF, box);
+    auto report = LabelTemplate(Orientation(orientation));
+    report->FindObject<PictureView>(QStringLiteral("imgLogo"))
+        ->setPicture(Filled(picture, Qt::red));
+    const QImage sheet = Sheets(*report, Device::Image).front();
+
+    const QRectF logo = Bounds(sheet, box.adjusted(-0.5, -0.5, 0.5, 0.5), Red);
+    QVERIFY2(qAbs(logo.left() - expected.left()) < 0.2 && qAbs(logo.top() - expected.top()) < 0.2 &&
+                 qAbs(logo.right() - expected.right()) < 0.2 &&
+                 qAbs(logo.bottom() - expected.bottom()) < 0.2,
+             qPrintable(QStringLiteral("%1 %2 %3 x %4")
+                            .arg(logo.left())
+                            .arg(logo.top())
+                            .arg(logo.width())
+                            .arg(logo.height())));
+}
+
+void TestReport::textsPrintInTheirColoursAndEmptyTextsPrintNothing_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("vertical") << int(Orientation::Verticale);
+    QTest::newRow("horizontal") << int(Orientation::Orizzontale);
+}
+
+void TestReport::textsPrintInTheirColoursAndEmptyTextsPrintNothing() {
+    QFETCH(int, orientation);
+    // Band texts are white on blue, name and subtitle brown, every other line black (the
+    // "red" line too).
+    const QMap<QString, Pixel> colours = {
+        {QStringLiteral("txtCima"), White},  {QStringLiteral("txtCalce"), White},
+        {QStringLiteral("txtNome"), Brown},  {QStringLiteral("txtSottotitolo"), Brown},
+        {QStringLiteral("txtRigo01"), Dark}, {QStringLiteral("txtRigo02"), Dark},
+        {QStringLiteral("txtRigo03"), Dark}, {QStringLiteral("txtRigo04"), Dark},
+        {QStringLiteral("txtRosso"), Dark}};
+    const auto inside = [](const View* view) {
+        return OnSheet(view).adjusted(0.3, 0.3, -0.3, -0.3);
+    };
+
+    auto placeholders = LabelTemplate(Orientation(orientation));
+    const QImage shown = Sheets(*placeholders, Device::Image).front();
+    auto empty = LabelTemplate(Orientation(orientation));
+    SetTexts(*empty, QString());
+    const QImage blank = Sheets(*empty, Device::Image).front();
+
+    for (const QString& name : LabelTexts) {
+        const QRectF area = inside(empty->FindObject<View>(name));
+        QVERIFY2(Count(shown, area, colours[name]) > 50, qPrintable(name));
+        QVERIFY2(Count(blank, area, colours[name]) == 0, qPrintable(name));
+    }
+}
+
+void TestReport::longTextIsCutAtTheViewsEdges_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("cutLeft");
+    QTest::addColumn<bool>("cutRight");
+    QTest::newRow("centred name: both edges")
+        << int(Orientation::Verticale) << QStringLiteral("txtNome") << true << true;
+    QTest::newRow("centred band text: both edges")
+        << int(Orientation::Orizzontale) << QStringLiteral("txtCalce") << true << true;
+    QTest::newRow("line 3, left-aligned: right edge")
+        << int(Orientation::Verticale) << QStringLiteral("txtRigo03") << false << true;
+    QTest::newRow("line 4, right-aligned: left edge")
+        << int(Orientation::Verticale) << QStringLiteral("txtRigo04") << true << false;
+    QTest::newRow("line 4 of the horizontal label")
+        << int(Orientation::Orizzontale) << QStringLiteral("txtRigo04") << true << false;
+}
+
+void TestReport::longTextIsCutAtTheViewsEdges() {
+    QFETCH(int, orientation);
+    QFETCH(QString, view);
+    QFETCH(bool, cutLeft);
+    QFETCH(bool, cutRight);
+    auto report = LabelTemplate(Orientation(orientation));
+    SetTexts(*report, QString());
+    auto* text = report->FindObject<TextView>(view);
+    // Full blocks: ink all along, so the cut shows wherever it falls.
+    text->setText(QString(200, QChar(0x2588)));
+    report->PrepareReport();
+    // Never wrapped or shrunk: still one line of the whole text.
+    QCOMPARE(report->preparedPages().front().find(view)->geometry(), text->geometry());
+    const QImage sheet = Sheets(*report, Device::Image).front();
+
+    const QRectF box = OnSheet(text);
+    // The text's own colour, so the blue band under a band text does not count.
+    const Pixel ink = view == u"txtCalce" ? Pixel(White) : Pixel(Ink);
+    const QRectF inked = Bounds(sheet, box.adjusted(-0.6, 0, 0.6, 0), ink);
+    const double left = inked.left(), right = inked.right();
+    if (cutLeft)
+        QVERIFY2(left >= box.left() - 0.1 && left < box.left() + 0.35,
+                 qPrintable(QString::number(left)));
+    else // starts after the inner gap, as typed
+        QVERIFY2(left > box.left() + 0.3, qPrintable(QString::number(left)));
+    if (cutRight)
+        QVERIFY2(right <= box.right() + 0.1 && right > box.right() - 0.35,
+                 qPrintable(QString::number(right)));
+    else
+        QVERIFY2(right < box.right() - 0.3, qPrintable(QString::number(right)));
+    // Nothing above or below the view either.
+    QCOMPARE(Count(sheet, QRectF(box.left(), box.bottom() + 0.1, box.width(), 0.4), Dark), 0);
+}
+
+void TestReport::fontHeightDoesNotDependOnTheDevice_data() {
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("image, 96 dpi") << int(Device::Image) << 96;
+    QTest::newRow("image, 300 dpi") << int(Device::Image) << 300;
+    QTest::newRow("pdf") << int(Device::Pdf) << 300;
+}
+
+void TestReport::fontHeightDoesNotDependOnTheDevice() {
+    QFETCH(int, device);
+    QFETCH(int, dpi);
+    if (CannotLookInto(device))
+        QSKIP("pdftoppm is needed to look into the PDF");
+    auto report = LabelTemplate(Orientation::Verticale);
+    SetTexts(*report, QString());
+    report->FindObject<TextView>(QStringLiteral("txtRigo03"))->setText(QStringLiteral("HHH"));
+    report->PrepareReport();
+    QImage sheet = device == int(Device::Image) ? RenderPage(report->preparedPages().front(), dpi)
+                                                : Sheets(*report, Device::Pdf).front();
+    if (dpi != Dpi)
+        sheet = sheet.scaled(Px(210), Px(297));
+    // A 32-pixel Times capital is about two thirds of the font height: 5.6 mm.
+    const double height = Bounds(sheet, QRectF(21, 106, 36, 10), Dark).height();
+    QVERIFY2(height > 5.0 && height < 6.2, qPrintable(QString::number(height)));
+}
+
+void TestReport::bracketsPrintAsTypedUnlessDateIsAsked() {
+    const QString typed = QStringLiteral("[DATE] [Prodotto] <1+1>");
+    const QString today = FormatShortDate(QDate::currentDate());
+    auto report = LabelTemplate(Orientation::Verticale);
+    report->FindObject<TextView>(QStringLiteral("txtNome"))->setText(typed);
+    report->FindObject<TextView>(QStringLiteral("txtRosso"))->setText(typed);
+    report->FindObject<TextView>(QStringLiteral("txtRosso"))->setExpressionsEnabled(true);
+    report->PrepareReport();
+    const PreparedPage& sheet = report->preparedPages().front();
+    QCOMPARE(static_cast<const TextView*>(sheet.find(QStringLiteral("txtNome")))->text(), typed);
+    QCOMPARE(static_cast<const TextView*>(sheet.find(QStringLiteral("txtRosso")))->text(),
+             today + QStringLiteral(" [Prodotto] <1+1>"));
+
+    // And on paper the brackets are drawn, not the date.
+    auto dated = LabelTemplate(Orientation::Verticale);
+    dated->FindObject<TextView>(QStringLiteral("txtNome"))
+        ->setText(today + QStringLiteral(" [Prodotto] <1+1>"));
+    QVERIFY(Sheets(*report, Device::Image).front() != Sheets(*dated, Device::Image).front());
+}
+
+void TestReport::ornamentsAreOpaqueWithRoomForTheTexts() {
+    // Read from the core's own resource, in a program linked with the core only.
+    const QImage frame = LabelOrnament(Orientation::Verticale);
+    const QImage divider = LabelOrnament(Orientation::Orizzontale);
+    QCOMPARE(frame.size(), QSize(506, 284));
+    QCOMPARE(divider.size(), QSize(265, 29));
+    QVERIFY(!frame.hasAlphaChannel() && !divider.hasAlphaChannel());
+    const auto count = [](const QImage& image, const QRect& area, const Pixel& match) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += match(image.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const QRect whole = frame.rect();
+    // Gold brackets along the top and the bottom and down both sides...
+    QVERIFY(count(frame, QRect(100, 0, 306, 45), Gold) > 500);
+    QVERIFY(count(frame, QRect(100, 239, 306, 45), Gold) > 500);
+    QVERIFY(count(frame, QRect(0, 40, 25, 204), Gold) > 200);
+    QVERIFY(count(frame, QRect(481, 40, 25, 204), Gold) > 200);
+    // ...and white everywhere the subtitle and lines 1 to 4 are printed.
+    QCOMPARE(count(frame, QRect(25, 48, 456, 200), Ink), 0);
+    QCOMPARE(count(frame, whole, [](QRgb c) { return !White(c) && !Ink(c); }), 0);
+    QVERIFY(count(divider, divider.rect(), Gold) > 300);
+    QVERIFY(White(divider.pixel(0, 0)) && White(divider.pixel(264, 28)));
+
+    // On the label, the ornament fills its box: the frame is fitted by height and centred.
+    auto report = LabelTemplate(Orientation::Verticale);
+    const QImage sheet = Sheets(*report, Device::Image).front();
+    QVERIFY(Count(sheet, QRectF(11, 77, 93, 7), Gold) > 1000);
+    QVERIFY(Count(sheet, QRectF(11, 77, 5, 45), Gold) == 0);
+}
+
+void TestReport::findObjectFindsPagesBandsAndViews_data() {
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("label page") << false << QStringLiteral("Page1") << QStringLiteral("page");
+    QTest::newRow("logo") << false << QStringLiteral("imgLogo") << QStringLiteral("picture");
+    QTest::newRow("text") << false << QStringLiteral("txtRigo04") << QStringLiteral("text");
+    QTest::newRow("outline") << false << QStringLiteral("Shape51") << QStringLiteral("rectangle");
+    QTest::newRow("summary page") << true << QStringLiteral("Page") << QStringLiteral("page");
+    QTest::newRow("band") << true << QStringLiteral("MasterData") << QStringLiteral("band");
+    QTest::newRow("text in a band")
+        << true << QStringLiteral("txtPagina") << QStringLiteral("text");
+    QTest::newRow("unknown") << false << QStringLiteral("txtPrezzo") << QString();
+    QTest::newRow("names are exact") << false << QStringLiteral("txtnome") << QString();
+}
+
+void TestReport::findObjectFindsPagesBandsAndViews() {
+    QFETCH(bool, summary);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    auto report = summary ? SummaryTemplate() : LabelTemplate(Orientation::Orizzontale);
+    ReportObject* found = report->FindObject(name);
+    QCOMPARE(found != nullptr, !kind.isEmpty());
+    if (!found)
+        return;
+    QCOMPARE(found->name(), name);
+    const QMap<QString, bool> is = {
+        {QStringLiteral("page"), report->FindObject<Page>(name) != nullptr},
+        {QStringLiteral("band"), report->FindObject<Band>(name) != nullptr},
+        {QStringLiteral("text"), report->FindObject<TextView>(name) != nullptr},
+        {QStringLiteral("picture"), report->FindObject<PictureView>(name) != nullptr},
+        {QStringLiteral("rectangle"), report->FindObject<RectangleView>(name) != nullptr}};
+    for (auto it = is.begin(); it != is.end(); ++it)
+        QVERIFY2(it.value() == (it.key() == kind), qPrintable(it.key()));
+}
+
+void TestReport::summarySplitsLinesAcrossLandscapePages() {
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines.append(QStringLiteral("%1 Prodotto [%1]   ").arg(i, 3, 10, QLatin1Char('0')));
+    auto report = SummaryTemplate();
+    FillSummary(*report, lines);
+    report->PrepareReport();
+    const auto& sheets = report->preparedPages();
+    QVERIFY(sheets.size() >= 3);
+
+    const qreal height = ReportUnits::FromMm(190);
+    QStringList printed;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const PreparedPage& sheet = sheets[i];
+        QCOMPARE(sheet.layout.orientation(), QPageLayout::Landscape);
+        QCOMPARE(sheet.find(QStringLiteral("txtTitolo")) != nullptr, i == 0);
+        QCOMPARE(sheet.find(QStringLiteral("txtPagina")) != nullptr, i == sheets.size() - 1);
+        const auto* part = static_cast<const TextView*>(sheet.find(QStringLiteral("txtRiepilogo")));
+        QVERIFY(part);
+        // Whole lines only, inside the printable area...
+        const qreal linesEnd =
+            part->geometry().top() + TextView::InsetY + part->lines().size() * SummaryLineStep;
+        QVERIFY(linesEnd <= height + 1e-6);
+        // ...and a full page before the next one starts: one more line would not fit.
+        if (i + 1 < sheets.size())
+            QVERIFY(linesEnd + SummaryLineStep > height);
+        printed += part->lines();
+    }
+    QCOMPARE(printed, lines);
+    QCOMPARE(static_cast<const TextView*>(sheets.back().find(QStringLiteral("txtPagina")))->text(),
+             QStringLiteral("Stampa eseguita in data ") + FormatShortDate(QDate::currentDate()));
+
+    // On paper: page 2 goes on at the top of the printable area, and the date bar of the last
+    // page follows its last line (10 units of band, then the bar 2 mm down its band).
+    const QList<QImage> images = Sheets(*report, Device::Image);
+    QCOMPARE(qsizetype(images.size()), qsizetype(sheets.size()));
+    QVERIFY(FirstAlongColumn(images[1], 15, 10, 20, Dark) < 11.5);
+    const auto* last =
+        static_cast<const TextView*>(sheets.back().find(QStringLiteral("txtRiepilogo")));
+    const double lastLine = 10 + ReportUnits::ToMm(last->lines().size() * SummaryLineStep);
+    const double bar = FirstAlongColumn(images.back(), 30, 10, 200, SlateGrey);
+    QVERIFY2(qAbs(bar - (lastLine + ReportUnits::ToMm(10) + 2)) < 0.3,
+             qPrintable(QString::number(bar)));
+    QVERIFY(FirstAlongColumn(images.back(), 15, lastLine - 3, lastLine, Dark) < lastLine);
+}
+
+void TestReport::emptySummaryIsOnePageWithTitleAndDateBar_data() {
+    QTest::addColumn<int>("device");
+    AddDevices("empty list", [](QTestData&) {});
+}
+
+void TestReport::emptySummaryIsOnePageWithTitleAndDateBar() {
+    QFETCH(int, device);
+    if (CannotLookInto(device))
+        QSKIP("pdftoppm is needed to look into the PDF");
+    auto report = SummaryTemplate();
+    FillSummary(*report, {});
+    const QList<QImage> sheets = Sheets(*report, Device(device));
+    QCOMPARE(sheets.size(), 1);
+    const QImage& sheet = sheets.front();
+    QVERIFY(SheetSize(sheet, QSizeF(297, 210)));
+
+    // Title bar 1 mm into the title band; the date bar after the 8 mm title band, the
+    // 10-unit empty data band and 2 mm of the footer band. Looked at away from the texts.
+    const double dateBar = 10 + 8 + ReportUnits::ToMm(10) + 2;
+    const double x = 30;
+    QVERIFY(qAbs(FirstAlongColumn(sheet, x, 5, 40, SlateGrey) - 11) < 0.2);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, x, 18, 5, SlateGrey) - 16) < 0.2);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, x, 17, 40, SlateGrey) - dateBar) < 0.2);
+    QVERIFY(qAbs(FirstAlongColumn(sheet, x, 60, 17, SlateGrey) - (dateBar + 5)) < 0.2);
+    QVERIFY(Count(sheet, QRectF(0, dateBar + 5.3, 297, 200 - dateBar), Ink) == 0);
+    // Both bars carry white text.
+    QVERIFY(Count(sheet, QRectF(100, 11, 97, 5), White) > 100);
+    QVERIFY(Count(sheet, QRectF(100, dateBar, 97, 5), White) > 100);
+}
+
+void TestReport::lookOfTheReports() {
+    const QString out = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+    if (out.isEmpty())
+        QSKIP("set BRINDORA_SCREENSHOTS to a folder to write sample PDFs");
+    // A bunch of grapes as logo, drawn here so the sample needs no file.
+    QImage logo(600, 400, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    {
+        QPainter painter(&logo);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0x6A, 0x1B, 0x4D));
+        painter.setPen(Qt::NoPen);
+        for (int row = 0; row < 5; ++row)
+            for (int i = 0; i <= 4 - row; ++i)
+                painter.drawEllipse(QPointF(300 - (4 - row) * 30 + i * 60, 80 + row * 55), 30, 30);
+        painter.setBrush(QColor(0x3E, 0x7A, 0x1E));
+        painter.drawEllipse(QPointF(240, 40), 70, 28);
+    }
+    for (Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
+        auto report = LabelTemplate(orientation);
+        const QList<QPair<QString, QString>> texts = {
+            {QStringLiteral("txtCima"), QStringLiteral("CANTINA COLLE DEI GELSI")},
+            {QStringLiteral("txtNome"), QStringLiteral("Rosso di Collina")},
+            {QStringLiteral("txtSottotitolo"), QStringLiteral("Vino Rosso Secco")},
+            {QStringLiteral("txtRigo01"), QStringLiteral("Imbottigliato all'origine")},
+            {QStringLiteral("txtRigo02"), QStringLiteral("da Azienda Agricola Gelsi [Lotto 12]")},
+            {QStringLiteral("txtRigo03"), QStringLiteral("75 cl")},
+            {QStringLiteral("txtRigo04"), QStringLiteral("13% vol")},
+            {QStringLiteral("txtRosso"), QStringLiteral("Contiene solfiti")},
+            {QStringLiteral("txtCalce"), QStringLiteral("Prodotto in Italia")}};
+        for (const auto& [name, text] : texts)
+            report->FindObject<TextView>(name)->setText(text);
+        report->FindObject<PictureView>(QStringLiteral("imgLogo"))->setPicture(logo);
+        report->PrepareReport();
+        QVERIFY(SavePdf(*report, out + (orientation == Orientation::Verticale
+                                            ? QStringLiteral("/etichetta_verticale.pdf")
+                                            : QStringLiteral("/etichetta_orizzontale.pdf"))));
+    }
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines.append(QStringLiteral("%1  Vino %2").arg(i, 4).arg(i % 7 ? u"Rosso" : u"[Bianco]"));
+    auto summary = SummaryTemplate();
+    FillSummary(*summary, lines);
+    summary->PrepareReport();
+    QVERIFY(SavePdf(*summary, out + QStringLiteral("/riepilogo.pdf")));
+}
+
+// Painting text needs the font database of a GUI application; no widgets are involved.
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    TestReport test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_report.moc"
