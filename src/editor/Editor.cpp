@@ -231,54 +231,54 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     }
 
     std::map<QString, QLabel*> previews;
-    for (const PreviewSpec& spec : Previews) {
-        QFont font(QLatin1String(spec.Family));
-        font.setPixelSize(spec.FontPixels);
-        font.setBold(spec.Bold);
-        font.setItalic(spec.Italic);
-        QLabel* preview = label(spec.Name, QString(), placed(spec.Name).topLeft(), font);
-        preview->setFixedSize(placed(spec.Name).size());
-        preview->setAlignment(spec.Alignment);
+    for (const PreviewSpec& entry : Previews) {
+        QFont font(QLatin1String(entry.Family));
+        font.setPixelSize(entry.FontPixels);
+        font.setBold(entry.Bold);
+        font.setItalic(entry.Italic);
+        QLabel* preview = label(entry.Name, QString(), placed(entry.Name).topLeft(), font);
+        preview->setFixedSize(placed(entry.Name).size());
+        preview->setAlignment(entry.Alignment);
         preview->setWordWrap(false);
         QPalette palette = preview->palette();
-        palette.setColor(QPalette::WindowText, spec.Colour);
+        palette.setColor(QPalette::WindowText, entry.Colour);
         preview->setPalette(palette);
-        previews[QLatin1String(spec.Name)] = preview;
+        previews[QLatin1String(entry.Name)] = preview;
     }
 
     // The edit boxes, created in ring order so that the tab order is the ring.
     std::map<QString, QLineEdit*> boxByName;
-    for (const EditBoxSpec& spec : EditBoxes) {
+    for (const EditBoxSpec& entry : EditBoxes) {
         auto* box = new QLineEdit(panel);
-        box->setObjectName(QLatin1String(spec.Name));
-        box->setGeometry(placed(spec.Name));
+        box->setObjectName(QLatin1String(entry.Name));
+        box->setGeometry(placed(entry.Name));
         // The price box may show more than can be typed (fifteen nines become 18 characters),
         // so its limit applies to typing only; see txtPrezzoKeyDown.
-        if (spec.Field != PriceField)
-            box->setMaxLength(SchedaFields[spec.Field].Capacity);
+        if (entry.Field != PriceField)
+            box->setMaxLength(SchedaFields[entry.Field].Capacity);
         QFont font(QStringLiteral("Verdana"));
-        font.setPixelSize(spec.FontPixels);
+        font.setPixelSize(entry.FontPixels);
         font.setBold(true);
         box->setFont(font);
-        box->setAlignment(spec.Alignment);
+        box->setAlignment(entry.Alignment);
         box->setStyleSheet(QString::fromLatin1(BoxStyle) +
-                           (spec.Colour.isValid()
-                                ? QStringLiteral("QLineEdit { color: %1; }").arg(spec.Colour.name())
+                           (entry.Colour.isValid()
+                                ? QStringLiteral("QLineEdit { color: %1; }").arg(entry.Colour.name())
                                 : QString()));
         // A pointer move over a box is its own business: it leaves the hint line alone.
         box->setAttribute(Qt::WA_NoMousePropagation);
         box->installEventFilter(this);
-        ui_->boxes[spec.Field] = box;
-        boxByName[QLatin1String(spec.Name)] = box;
-        if (spec.Preview) {
-            QLabel* preview = previews[QLatin1String(spec.Preview)];
-            ui_->previewOf[spec.Field] = preview;
+        ui_->boxes[entry.Field] = box;
+        boxByName[QLatin1String(entry.Name)] = box;
+        if (entry.Preview) {
+            QLabel* preview = previews[QLatin1String(entry.Preview)];
+            ui_->previewOf[entry.Field] = preview;
             connect(box, &QLineEdit::textChanged, preview,
                     [preview](const QString& text) { preview->setText(TrimText(text)); });
         }
     }
-    for (const EditBoxSpec& spec : EditBoxes)
-        ui_->enterNext[boxByName[QLatin1String(spec.Name)]] = boxByName[QLatin1String(spec.Next)];
+    for (const EditBoxSpec& entry : EditBoxes)
+        ui_->enterNext[boxByName[QLatin1String(entry.Name)]] = boxByName[QLatin1String(entry.Next)];
     for (std::size_t i = 1; i < EditBoxes.size(); ++i)
         setTabOrder(boxByName[QLatin1String(EditBoxes[i - 1].Name)],
                     boxByName[QLatin1String(EditBoxes[i].Name)]);
