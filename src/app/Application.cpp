@@ -1,11 +1,19 @@
 #include "Application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Brindora"));
+    // The program speaks Italian whatever the system's language: Qt's own buttons and file
+    // dialogs too ("Annulla", "Apri").
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_it"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
     // Windows are hidden and shown in turn; the start menu alone decides when the program ends.
     setQuitOnLastWindowClosed(false);
 }
