@@ -10,6 +10,7 @@
 #include "Price.h"
 #include "ProcessFormats.h"
 #include "Shape.h"
+#include "StampaEtichetta.h"
 #include "Zoom.h"
 
 #include <QCloseEvent>
@@ -161,6 +162,8 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(commands["cmdAvanti"], &Picture::clicked, this, &Editor::cmdAvantiClick);
     connect(commands["cmdUltimo"], &Picture::clicked, this, &Editor::cmdUltimoClick);
     connect(commands["cmdEsci"], &Picture::clicked, this, &Editor::cmdEsciClick);
+    connect(commands["cmdStampa"], &Picture::clicked, this, &Editor::cmdStampaClick);
+    connect(commands["cmdAnteprima"], &Picture::clicked, this, &Editor::cmdAnteprimaClick);
 
     // The top row.
     Shape* shpSfondo = background("shpSfondo", placed("shpSfondo"));
@@ -261,10 +264,11 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
         font.setBold(true);
         box->setFont(font);
         box->setAlignment(entry.Alignment);
-        box->setStyleSheet(QString::fromLatin1(BoxStyle) +
-                           (entry.Colour.isValid()
-                                ? QStringLiteral("QLineEdit { color: %1; }").arg(entry.Colour.name())
-                                : QString()));
+        box->setStyleSheet(
+            QString::fromLatin1(BoxStyle) +
+            (entry.Colour.isValid()
+                 ? QStringLiteral("QLineEdit { color: %1; }").arg(entry.Colour.name())
+                 : QString()));
         // A pointer move over a box is its own business: it leaves the hint line alone.
         box->setAttribute(Qt::WA_NoMousePropagation);
         box->installEventFilter(this);
@@ -675,4 +679,23 @@ void Editor::btnCancFotoClick() {
 void Editor::btnZoomFotoClick() {
     Zoom frmZoom(ui_->imgFoto->picture(), this);
     frmZoom.exec();
+}
+
+QString Editor::PreviewText(const QString& previewLabel) const {
+    const auto* label = ui_->panContainer->findChild<QLabel*>(previewLabel);
+    return label ? label->text() : QString();
+}
+
+QImage Editor::Logo() const {
+    return ui_->imgFoto->picture();
+}
+
+void Editor::cmdStampaClick() {
+    StampaEtichetta frmStampa(StampaEtichetta::Mode::Print, *this, this);
+    frmStampa.exec();
+}
+
+void Editor::cmdAnteprimaClick() {
+    StampaEtichetta frmAnteprima(StampaEtichetta::Mode::Preview, *this, this);
+    frmAnteprima.exec();
 }

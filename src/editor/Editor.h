@@ -27,6 +27,11 @@ public:
 
     Orientation orientation() const { return orientation_; }
 
+    /// The text a preview label of the mock-up shows (`titNome`...), as the label prints it.
+    QString PreviewText(const QString& previewLabel) const;
+    /// The logo picture on the screen.
+    QImage Logo() const;
+
     /// Puts the card stored at `position` on the screen, with its logo, as the navigation
     /// commands do. Throws FileError.
     void ShowStoredCard(int position);
@@ -57,6 +62,8 @@ private:
     void cmdAvantiClick();
     void cmdUltimoClick();
     void cmdEsciClick();
+    void cmdStampaClick();
+    void cmdAnteprimaClick();
     void btnCaricaFotoClick();
     void btnSalvaFotoClick();
     void btnCancFotoClick();

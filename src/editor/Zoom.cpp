@@ -28,6 +28,8 @@ Zoom::Zoom(const QImage& picture, QWidget* parent)
     setObjectName(QStringLiteral("frmZoom"));
     setWindowTitle(tr(" Fai clic per chiudere questa finestra"));
     setModal(true);
+    // The whole screen even where no window manager maximises it.
+    resize(screen()->availableSize());
     setWindowState(Qt::WindowMaximized);
 
     panContainer_ = new ClickPanel(this);

@@ -2,6 +2,7 @@
 
 #include "PictureView.h"
 #include "RectangleView.h"
+#include "Scheda.h"
 #include "TextView.h"
 
 #include <QImageReader>
@@ -162,4 +163,28 @@ QImage LabelOrnament(Orientation orientation) {
     opaque.fill(Qt::white);
     QPainter(&opaque).drawImage(0, 0, drawn);
     return opaque;
+}
+
+const std::array<LabelText, 9> LabelTexts = {{
+    {"txtCima", "titCima"},
+    {"txtNome", "titNome"},
+    {"txtSottotitolo", "titSottotitolo"},
+    {"txtRigo01", "titRigo01"},
+    {"txtRigo02", "titRigo02"},
+    {"txtRigo03", "titRigo03"},
+    {"txtRigo04", "titRigo04"},
+    {"txtRosso", "titRosso"},
+    {"txtCalce", "titCalce"},
+}};
+
+void FillLabel(Report& report, const QImage& logo,
+               const std::function<QString(const QString& preview)>& previewText) {
+    for (const auto& page : report.pages())
+        page->setOrientation(QPageLayout::Portrait);
+    if (auto* view = report.FindObject<PictureView>(QStringLiteral("imgLogo")))
+        view->setPicture(logo.copy());
+    for (const LabelText& pair : LabelTexts) {
+        if (auto* view = report.FindObject<TextView>(QLatin1String(pair.View)))
+            view->setText(TrimText(previewText(QLatin1String(pair.Preview))));
+    }
 }

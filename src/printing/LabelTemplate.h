@@ -4,6 +4,8 @@
 #include "Report.h"
 
 #include <QImage>
+#include <array>
+#include <functional>
 #include <memory>
 
 /// The printed label of an orientation: report "Etichetta Bottiglia" by "Calventi", one A4
@@ -12,6 +14,19 @@
 /// and the texts `txtCima`, `txtNome`, `txtSottotitolo`, `txtRigo01` to `txtRigo04`,
 /// `txtRosso` and `txtCalce`, which hold placeholders until then.
 std::unique_ptr<Report> LabelTemplate(Orientation orientation);
+
+/// Which text view of the label takes the text of which preview label of the editor.
+struct LabelText {
+    const char* View;
+    const char* Preview;
+};
+extern const std::array<LabelText, 9> LabelTexts;
+
+/// Puts the editor's label into the template: the logo into `imgLogo`, and into each text view
+/// the trimmed text `previewText` gives for its preview label. An empty text leaves the view
+/// empty: a placeholder never reaches paper. Pages are set to portrait.
+void FillLabel(Report& report, const QImage& logo,
+               const std::function<QString(const QString& preview)>& previewText);
 
 /// The fixed ornament of the label (`Picture1`): the frame of the vertical label, 506 x 284
 /// pixels, or the divider of the horizontal one, 265 x 29; opaque, on white. Null if the

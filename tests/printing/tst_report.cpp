@@ -30,7 +30,7 @@ constexpr int Dpi = 300;
 // close to the edge would be.
 enum class Device { Image, Pdf, PdfOwnMargins };
 
-const QStringList LabelTexts = {
+const QStringList TextViewNames = {
     QStringLiteral("txtCima"),   QStringLiteral("txtNome"),   QStringLiteral("txtSottotitolo"),
     QStringLiteral("txtRigo01"), QStringLiteral("txtRigo02"), QStringLiteral("txtRigo03"),
     QStringLiteral("txtRigo04"), QStringLiteral("txtRosso"),  QStringLiteral("txtCalce")};
@@ -194,7 +194,7 @@ bool CannotLookInto(int device) {
 }
 
 void SetTexts(Report& report, const QString& text) {
-    for (const QString& name : LabelTexts)
+    for (const QString& name : TextViewNames)
         report.FindObject<TextView>(name)->setText(text);
 }
 
@@ -219,6 +219,7 @@ private slots:
     void fontHeightDoesNotDependOnTheDevice();
     void bracketsPrintAsTypedUnlessDateIsAsked();
     void ornamentsAreOpaqueWithRoomForTheTexts();
+    void fillingTheLabelTakesTrimmedPreviewTexts();
     void findObjectFindsPagesBandsAndViews_data();
     void findObjectFindsPagesBandsAndViews();
 
@@ -420,7 +421,7 @@ void TestReport::textsPrintInTheirColoursAndEmptyTextsPrintNothing() {
     SetTexts(*empty, QString());
     const QImage blank = Sheets(*empty, Device::Image).front();
 
-    for (const QString& name : LabelTexts) {
+    for (const QString& name : TextViewNames) {
         const QRectF area = inside(empty->FindObject<View>(name));
         QVERIFY2(Count(shown, area, colours[name]) > 50, qPrintable(name));
         QVERIFY2(Count(blank, area, colours[name]) == 0, qPrintable(name));
@@ -717,6 +718,29 @@ void TestReport::lookOfTheReports() {
 }
 
 // Painting text needs the font database of a GUI application; no widgets are involved.
+void TestReport::fillingTheLabelTakesTrimmedPreviewTexts() {
+    std::unique_ptr<Report> report = LabelTemplate(Orientation::Verticale);
+    report->pages().front()->setOrientation(QPageLayout::Landscape);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    // Each preview label gives its own name back, with blanks, except two that are empty.
+    FillLabel(*report, logo, [](const QString& preview) {
+        if (preview == QStringLiteral("titRigo03") || preview == QStringLiteral("titCalce"))
+            return QStringLiteral(" \t ");
+        return QStringLiteral("  ") + preview + QStringLiteral("\t");
+    });
+    QCOMPARE(report->pages().front()->orientation(), QPageLayout::Portrait);
+    QCOMPARE(report->FindObject<PictureView>(QStringLiteral("imgLogo"))->picture(), logo);
+    for (const LabelText& pair : LabelTexts) {
+        const QString expected = QString::fromLatin1(pair.Preview);
+        const QString shown = report->FindObject<TextView>(QLatin1String(pair.View))->text();
+        if (expected == QStringLiteral("titRigo03") || expected == QStringLiteral("titCalce"))
+            QVERIFY2(shown.isEmpty(), pair.View); // the placeholder is gone too
+        else
+            QCOMPARE(shown, expected);
+    }
+}
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     TestReport test;

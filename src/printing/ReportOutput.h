@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+
+class QWidget;
+class Report;
+
+/// Printing that went wrong after the user confirmed the print dialog.
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Shows the print dialog, with the system's default printer and one copy preset, and prints
+/// the prepared pages of `report` when the user confirms. Printing to a PDF file stays
+/// available in the dialog. Returns false when the user cancels; throws PrintError when the
+/// pages cannot be printed.
+bool Print(Report& report, QWidget* parent);
+
+/// Prepares `report` again and shows it in a modal, maximised preview window at 100 % with
+/// print, zoom, full screen and close. Returns when the user closes the window.
+void ShowReport(Report& report, QWidget* parent);

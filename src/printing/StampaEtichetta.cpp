@@ -1,0 +1,120 @@
+#include "StampaEtichetta.h"
+
+#include "Artwork.h"
+#include "Editor.h"
+#include "LabelTemplate.h"
+#include "MessageBox.h"
+#include "Picture.h"
+#include "ProcessFormats.h"
+#include "ReportOutput.h"
+#include "Shape.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+
+StampaEtichetta::StampaEtichetta(Mode mode, const Editor& editor, QWidget* parent)
+    : QDialog(parent)
+    , mode_(mode)
+    , editor_(editor) {
+    const OrientationInfo& info = Info(editor.orientation());
+    const bool print = mode == Mode::Print;
+    setObjectName(print ? info.PrintScreen : info.PreviewScreen);
+    setWindowTitle(print ? tr(" Stampa etichetta") : tr(" Anteprima di stampa"));
+    // A fixed window whose only ways out are its two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(364, 287);
+
+    auto* shpSfondo = new Shape(this);
+    shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
+    shpSfondo->setGeometry(18, 18, 326, 215);
+    shpSfondo->setBorder(Qt::white);
+
+    const QRect infoPlace = print ? QRect(23, 28, 317, 190) : QRect(23, 30, 317, 186);
+    auto* icoInf01 = new Picture(this);
+    icoInf01->setObjectName(QStringLiteral("icoInf01"));
+    icoInf01->setGeometry(infoPlace);
+    icoInf01->setPicture(Artwork(print ? QStringLiteral(":/assets/stampa/info_stampa.svg")
+                                       : QStringLiteral(":/assets/stampa/info_anteprima.svg"),
+                                 infoPlace.size(), devicePixelRatio()));
+
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPixelSize(12);
+    const auto button = [this, &verdana](const char* name, const QString& text, int x) {
+        auto* pushButton = new QPushButton(text, this);
+        pushButton->setObjectName(QLatin1String(name));
+        pushButton->setGeometry(x, 243, 145, 28);
+        pushButton->setFont(verdana);
+        pushButton->setCursor(Qt::PointingHandCursor);
+        pushButton->setAutoDefault(false);
+        return pushButton;
+    };
+    QPushButton* btnAnnulla = button("btnAnnulla", tr("Annulla"), 18);
+    QPushButton* btnStampa =
+        button("btnStampa", print ? tr("Stampa") : tr("Mostra anteprima"), 200);
+    connect(btnAnnulla, &QPushButton::clicked, this, &StampaEtichetta::btnAnnullaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &StampaEtichetta::btnStampaClick);
+
+    // The built-in euro picture stands in for a logo that cannot be copied.
+    const QImage euro = Artwork(QStringLiteral(":/assets/stampa/euro.svg"), QSize(297, 184));
+    for (auto [picture, name, y] :
+         {std::tuple{&imgLogo_, "imgLogo", 256}, {&imgTemp_, "imgTemp", 264}}) {
+        *picture = new Picture(this);
+        (*picture)->setObjectName(QLatin1String(name));
+        (*picture)->setGeometry(352, y, 297, 184);
+        (*picture)->setPicture(euro);
+        (*picture)->hide();
+    }
+
+    FormCreate();
+}
+
+void StampaEtichetta::FormCreate() {
+    SetProcessFormats();
+}
+
+void StampaEtichetta::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void StampaEtichetta::FormShow() {
+    const QImage logo = editor_.Logo();
+    imgLogo_->setPicture(logo.isNull() ? imgTemp_->picture() : logo.copy());
+}
+
+void StampaEtichetta::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(0x42, 0x7A, 0xA8));
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(rect(), gradient);
+}
+
+void StampaEtichetta::btnAnnullaClick() {
+    reject();
+}
+
+void StampaEtichetta::btnStampaClick() {
+    // Cancelling the print dialog is no failure; anything that goes wrong on the way is.
+    try {
+        std::unique_ptr<Report> repDocumento = LabelTemplate(editor_.orientation());
+        FillLabel(*repDocumento, imgLogo_->picture(),
+                  [this](const QString& preview) { return editor_.PreviewText(preview); });
+        repDocumento->PrepareReport();
+        if (mode_ == Mode::Print)
+            Print(*repDocumento, this);
+        else
+            ShowReport(*repDocumento, this);
+    } catch (const std::exception&) {
+        ShowMessage(this, MessageKind::Warning,
+                    mode_ == Mode::Print
+                        ? tr("Attenzione: la stampa non è andata a buon fine.\n\r\n\r"
+                             "Si consiglia di ridurre le dimensioni della foto.")
+                        : tr("Attenzione: la visualizzazione dell'anteprima di stampa non è "
+                             "andata a buon fine.\n\r\n\rSi consiglia di ridurre le dimensioni "
+                             "della foto."));
+    }
+    accept();
+}
