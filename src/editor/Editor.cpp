@@ -451,11 +451,6 @@ void Editor::LoadLogoFor(int position) {
         LoadLogo(programFolder_, orientation_, QString::number(position), imgBianco_));
 }
 
-void Editor::ShowStoredCard(int position) {
-    ShowCard(OpenArchive(programFolder_, orientation_).ReadCard(position), position);
-    LoadLogoFor(position);
-}
-
 void Editor::ShowAccessError() {
     ShowMessage(
         this, MessageKind::Error,

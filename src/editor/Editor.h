@@ -32,10 +32,6 @@ public:
     /// The logo picture on the screen.
     QImage Logo() const;
 
-    /// Puts the card stored at `position` on the screen, with its logo, as the navigation
-    /// commands do. Throws FileError.
-    void ShowStoredCard(int position);
-
 signals:
     /// The user left the editor (its exit icon or the window's close button).
     void left();
