@@ -16,8 +16,21 @@ QRectF PictureView::pictureRect() const {
     return target;
 }
 
+void PictureView::setPicture(const QImage& picture) {
+    // Not transparent: the picture is laid on white once, so no device (a PDF, a print queue)
+    // ever has to blend it with what lies below.
+    if (!picture.hasAlphaChannel()) {
+        picture_ = picture;
+        return;
+    }
+    picture_ = QImage(picture.size(), QImage::Format_RGB32);
+    picture_.fill(Qt::white);
+    QPainter flat(&picture_);
+    flat.drawImage(0, 0, picture);
+}
+
 void PictureView::draw(QPainter* painter) const {
-    // Not transparent: whatever was drawn below the view is covered with white.
+    // Whatever was drawn below the view is covered with white.
     painter->fillRect(geometry(), Qt::white);
     if (!picture_.isNull())
         painter->drawImage(pictureRect(), picture_);

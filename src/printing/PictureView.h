@@ -11,7 +11,8 @@ public:
 
     const QImage& picture() const { return picture_; }
     /// Replaces the picture as a whole; a null image leaves the view white.
-    void setPicture(const QImage& picture) { picture_ = picture; }
+    /// Takes a copy of `picture`, laid on white if it has transparent parts.
+    void setPicture(const QImage& picture);
 
     /// Where the picture lands inside the view, in report units; empty without a picture.
     QRectF pictureRect() const;

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace {
 
@@ -92,7 +93,15 @@ public:
 
         QAction* print = toolbar->addAction(tr("Stampa"));
         print->setObjectName(QStringLiteral("actPrint"));
-        connect(print, &QAction::triggered, this, [this, &report] { Print(report, this); });
+        // A print that fails ends the preview; ShowReport passes the error on to its caller.
+        connect(print, &QAction::triggered, this, [this, &report] {
+            try {
+                Print(report, this);
+            } catch (...) {
+                failure_ = std::current_exception();
+                reject();
+            }
+        });
 
         auto* zoom = new QComboBox(toolbar);
         zoom->setObjectName(QStringLiteral("cmbZoom"));
@@ -129,6 +138,11 @@ public:
         resize(screen()->availableSize());
         setWindowState(Qt::WindowMaximized);
     }
+
+    std::exception_ptr failure() const { return failure_; }
+
+private:
+    std::exception_ptr failure_;
 };
 
 } // namespace
@@ -150,4 +164,6 @@ void ShowReport(Report& report, QWidget* parent) {
     report.PrepareReport();
     PreviewWindow window(report, parent);
     window.exec();
+    if (window.failure())
+        std::rethrow_exception(window.failure());
 }

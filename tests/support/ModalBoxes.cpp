@@ -81,14 +81,14 @@ bool ModalBoxes::waitForBoxes(int count, int timeoutMs) const {
 
 void ModalBoxes::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) {
-        answered_ = nullptr;
+    answered_.removeAll(nullptr);
+    if (!modal)
         return;
-    }
-    // Answered already and still on its way out.
-    if (modal == answered_)
+    // Answered already: on its way out, or up again for a moment while a window it opened
+    // closes (a print screen after its print dialog).
+    if (answered_.contains(modal))
         return;
-    answered_ = modal;
+    answered_.append(modal);
 
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box)

@@ -62,5 +62,5 @@ private:
     std::deque<std::function<void(QWidget*)>> handlers_;
     QList<ModalBox> boxes_;
     QStringList unexpected_;
-    QPointer<QWidget> answered_;
+    QList<QPointer<QWidget>> answered_;
 };
