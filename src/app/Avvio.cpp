@@ -5,6 +5,7 @@
 #include "Picture.h"
 #include "ProcessFormats.h"
 #include "Settings.h"
+#include "Shape.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -88,10 +89,7 @@ Picture* Avvio::AddPicture(const char* name, const QString& resource, const QRec
 
 void Avvio::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, Background);
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), gradient);
+    PaintGradient(painter, rect(), Background);
 }
 
 void Avvio::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,13 @@
 
 #include <QPainter>
 
+void PaintGradient(QPainter& painter, const QRect& rect, const QColor& top, const QColor& bottom) {
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.fillRect(rect, gradient);
+}
+
 Shape::Shape(QWidget* parent)
     : QWidget(parent) {
 }
@@ -24,14 +31,7 @@ void Shape::setBorder(const QColor& border) {
 
 void Shape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (top_ == bottom_) {
-        painter.fillRect(rect(), top_);
-    } else {
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, top_);
-        gradient.setColorAt(1, bottom_);
-        painter.fillRect(rect(), gradient);
-    }
+    PaintGradient(painter, rect(), top_, bottom_);
     if (border_.isValid()) {
         painter.setPen(border_);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

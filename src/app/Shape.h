@@ -3,6 +3,13 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
+/// Fills `rect` with a gradient running from `top` down to `bottom`, the background of most
+/// of the program's windows.
+void PaintGradient(QPainter& painter, const QRect& rect, const QColor& top,
+                   const QColor& bottom = Qt::white);
+
 /// A plain rectangle of the screens: a solid fill or a gradient from top to bottom, and a
 /// one-pixel border. It only draws; pointer moves over it reach its handlers through the
 /// screen's event filter.

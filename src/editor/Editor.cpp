@@ -329,10 +329,7 @@ void Editor::FormCreate() {
 
 void Editor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, WindowTop);
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), gradient);
+    PaintGradient(painter, rect(), WindowTop);
 }
 
 void Editor::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "Picture.h"
 #include "ProcessFormats.h"
+#include "Shape.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,8 +69,5 @@ void Zoom::CentrePanel() {
 
 void Zoom::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(0x46, 0x82, 0xB4));
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), gradient);
+    PaintGradient(painter, rect(), QColor(0x46, 0x82, 0xB4));
 }

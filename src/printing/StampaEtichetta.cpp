@@ -86,10 +86,7 @@ void StampaEtichetta::FormShow() {
 
 void StampaEtichetta::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(0x42, 0x7A, 0xA8));
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), gradient);
+    PaintGradient(painter, rect(), QColor(0x42, 0x7A, 0xA8));
 }
 
 void StampaEtichetta::btnAnnullaClick() {
