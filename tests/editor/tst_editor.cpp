@@ -213,6 +213,7 @@ private slots:
     void leavingEmitsLeftAndSavesNothing();
     void newAndShowingAgainClearTheCard_data();
     void newAndShowingAgainClearTheCard();
+    void lookOfTheScreen();
 
 private:
     QLineEdit* Edit(const char* name) const { return edits_.value(QLatin1String(name)); }
@@ -910,6 +911,16 @@ void TestEditor::newAndShowingAgainClearTheCard() {
     }
     CheckShowsAnEmptyCard();
     QCOMPARE(ArchiveBytes(), archive);
+}
+
+void TestEditor::lookOfTheScreen() {
+    const QString out = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+    if (out.isEmpty())
+        QSKIP("set BRINDORA_SCREENSHOTS to a folder to grab the screen");
+    WriteHandMadeArchive();
+    Click("cmdAvanti");
+    CheckShowsHandMadeCard(1);
+    QVERIFY(editor_->grab().save(out + u'/' + editor_->objectName() + QStringLiteral(".png")));
 }
 
 QTEST_MAIN(TestEditor)
