@@ -11,6 +11,7 @@
 #include "ProcessFormats.h"
 #include "Shape.h"
 #include "StampaEtichetta.h"
+#include "TrovaEtichette.h"
 #include "Zoom.h"
 
 #include <QCloseEvent>
@@ -164,6 +165,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(commands["cmdEsci"], &Picture::clicked, this, &Editor::cmdEsciClick);
     connect(commands["cmdStampa"], &Picture::clicked, this, &Editor::cmdStampaClick);
     connect(commands["cmdAnteprima"], &Picture::clicked, this, &Editor::cmdAnteprimaClick);
+    connect(commands["cmdTrova"], &Picture::clicked, this, &Editor::cmdTrovaClick);
 
     // The top row.
     Shape* shpSfondo = background("shpSfondo", placed("shpSfondo"));
@@ -537,10 +539,8 @@ void Editor::Navigate(const std::function<int(int count)>& choose) {
             if (target > 0)
                 card = archive.ReadCard(target);
         }
-        if (target > 0) {
-            ShowCard(card, target);
-            LoadLogoFor(target);
-        }
+        if (target > 0)
+            LoadCard(card, target);
     } catch (const FileError&) {
         ShowAccessError();
         return;
@@ -690,4 +690,14 @@ void Editor::cmdStampaClick() {
 void Editor::cmdAnteprimaClick() {
     StampaEtichetta frmAnteprima(StampaEtichetta::Mode::Preview, *this, this);
     frmAnteprima.exec();
+}
+
+void Editor::LoadCard(const TScheda& card, int position) {
+    ShowCard(card, position);
+    LoadLogoFor(position);
+}
+
+void Editor::cmdTrovaClick() {
+    TrovaEtichette frmTrova(*this, programFolder_, this);
+    frmTrova.exec();
 }

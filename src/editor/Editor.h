@@ -32,6 +32,10 @@ public:
     /// The logo picture on the screen.
     QImage Logo() const;
 
+    /// Puts `card`, stored at `position`, on the screen with its logo, as a navigation command
+    /// does; the next Save overwrites that position.
+    void LoadCard(const TScheda& card, int position);
+
 signals:
     /// The user left the editor (its exit icon or the window's close button).
     void left();
@@ -60,6 +64,7 @@ private:
     void cmdEsciClick();
     void cmdStampaClick();
     void cmdAnteprimaClick();
+    void cmdTrovaClick();
     void btnCaricaFotoClick();
     void btnSalvaFotoClick();
     void btnCancFotoClick();

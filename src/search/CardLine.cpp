@@ -1,5 +1,7 @@
 #include "CardLine.h"
 
+#include "Archive.h"
+
 #include <algorithm>
 
 namespace {
@@ -54,4 +56,13 @@ std::optional<int> FindNext(const QStringList& lines, int selected, const QStrin
             return i;
     } while (i != start);
     return std::nullopt;
+}
+
+void CardsWithLine(Archive& archive, const QString& line,
+                   const std::function<void(int position, const TScheda& card)>& found) {
+    const QString wanted = TrimText(line);
+    archive.ReadAllCards([&](int position, const TScheda& card) {
+        if (TrimText(CardLine(card)) == wanted)
+            found(position, card);
+    });
 }

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+class Archive;
 
 /// `text` fitted to `width` characters (UTF-16 units): padded with spaces or cut.
 QString Fit(const QString& text, int width);
@@ -28,3 +31,9 @@ bool CardLineLess(const QString& a, const QString& b);
 /// the key (an empty key is in no line).
 std::optional<int> FindNext(const QStringList& lines, int selected, const QString& key,
                             const QString& lastKey);
+
+/// Reads `archive` to its end and hands over, in file order, every card whose line equals
+/// `line` once both are trimmed (cards whose listed fields agree give the same line; the last
+/// one handed over is the one a user gets). Throws FileError.
+void CardsWithLine(Archive& archive, const QString& line,
+                   const std::function<void(int position, const TScheda& card)>& found);

@@ -1,0 +1,245 @@
+#include "TrovaEtichette.h"
+
+#include "Archive.h"
+#include "Artwork.h"
+#include "CardLine.h"
+#include "Editor.h"
+#include "FileError.h"
+#include "Picture.h"
+#include "ProcessFormats.h"
+#include "ReportOutput.h"
+#include "Shape.h"
+#include "SummaryTemplate.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+const QColor SteelBlue(0x46, 0x82, 0xB4);
+const QColor Wheat(0xF5, 0xDE, 0xB3);
+
+// A line of the list, kept in the list's own order.
+class CardLineItem : public QListWidgetItem {
+public:
+    explicit CardLineItem(const QString& line)
+        : QListWidgetItem(line) {
+        QFont courier(QStringLiteral("Courier New"));
+        courier.setPixelSize(12);
+        setFont(courier);
+        setForeground(Qt::black);
+    }
+
+    bool operator<(const QListWidgetItem& other) const override {
+        return CardLineLess(text(), other.text());
+    }
+};
+
+} // namespace
+
+TrovaEtichette::TrovaEtichette(Editor& editor, const QDir& programFolder, QWidget* parent)
+    : QDialog(parent)
+    , editor_(editor)
+    , programFolder_(programFolder) {
+    setObjectName(Info(editor.orientation()).SearchScreen);
+    setWindowTitle(tr(" Trova schede in archivio"));
+    // A fixed window that only its own buttons close.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(862, 560);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setGeometry((862 - 833) / 2, (560 - 529) / 2, 833, 529);
+
+    const auto picture = [panel](const char* name, const char* asset, const QRect& place) {
+        auto* image = new Picture(panel);
+        image->setObjectName(QLatin1String(name));
+        image->setGeometry(place);
+        image->setPicture(Artwork(QStringLiteral(":/assets/trova/%1.svg").arg(QLatin1String(asset)),
+                                  place.size(), image->devicePixelRatio()));
+        return image;
+    };
+    const auto shape = [panel](const char* name, const QRect& place) {
+        auto* rectangle = new Shape(panel);
+        rectangle->setObjectName(QLatin1String(name));
+        rectangle->setGeometry(place);
+        rectangle->setBorder(Wheat);
+        return rectangle;
+    };
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPixelSize(12);
+    const auto button = [panel, &verdana](const char* name, const QString& text,
+                                          const QRect& place) {
+        auto* pushButton = new QPushButton(text, panel);
+        pushButton->setObjectName(QLatin1String(name));
+        pushButton->setGeometry(place);
+        pushButton->setFont(verdana);
+        pushButton->setCursor(Qt::PointingHandCursor);
+        pushButton->setAutoDefault(false);
+        return pushButton;
+    };
+
+    picture("imgLogo", "titolo", QRect(8, 8, 817, 53));
+    picture("icoIstruzioni", "istruzioni", QRect(8, 66, 642, 32));
+    shape("shpLente", QRect(8, 104, 81, 57));
+    picture("imgLente", "lente", QRect(16, 112, 64, 41));
+    shape("shpSfondo", QRect(96, 104, 729, 57))->setGradient(SteelBlue, Qt::white);
+
+    txtTrova_ = new QLineEdit(panel);
+    txtTrova_->setObjectName(QStringLiteral("txtTrova"));
+    txtTrova_->setGeometry(112, 122, 593, 22);
+    QFont verdanaBold = verdana;
+    verdanaBold.setBold(true);
+    txtTrova_->setFont(verdanaBold);
+    txtTrova_->installEventFilter(this);
+
+    QPushButton* btnTrova = button("btnTrova", tr("Trova"), QRect(710, 117, 105, 30));
+    // Enter on the button runs the search, as Space does.
+    btnTrova->setAutoDefault(true);
+    btnTrova_ = btnTrova;
+
+    shape("shpLista", QRect(8, 168, 817, 313))->setGradient(SteelBlue, Qt::white);
+    lstRecords_ = new QListWidget(panel);
+    lstRecords_->setObjectName(QStringLiteral("lstRecords"));
+    lstRecords_->setGeometry(16, 176, 801, 273);
+    lstRecords_->setSortingEnabled(true);
+    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords_->viewport()->installEventFilter(this);
+
+    auto* lblRigo03 =
+        new QLabel(tr("Fare doppio clic su una voce in elenco per richiamare la scheda"), panel);
+    lblRigo03->setObjectName(QStringLiteral("lblRigo03"));
+    lblRigo03->setGeometry(16, 454, 801, 22);
+    lblRigo03->setFont(verdana);
+    lblRigo03->setAlignment(Qt::AlignCenter);
+    QPalette crimson = lblRigo03->palette();
+    crimson.setColor(QPalette::WindowText, QColor(0xDC, 0x14, 0x3C));
+    lblRigo03->setPalette(crimson);
+
+    QPushButton* btnChiudi = button("btnChiudi", tr("Chiudi"), QRect(8, 488, 150, 30));
+    QPushButton* btnStampa = button("btnStampa", tr("Stampa"), QRect(675, 488, 150, 30));
+
+    connect(btnTrova, &QPushButton::clicked, this, &TrovaEtichette::btnTrovaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TrovaEtichette::btnChiudiClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TrovaEtichette::btnStampaClick);
+
+    setTabOrder(txtTrova_, lstRecords_);
+    setTabOrder(lstRecords_, btnStampa);
+    setTabOrder(btnStampa, btnTrova);
+    setTabOrder(btnTrova, btnChiudi);
+
+    FormCreate();
+}
+
+void TrovaEtichette::FormCreate() {
+    SetProcessFormats();
+}
+
+void TrovaEtichette::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintGradient(painter, rect(), SteelBlue);
+}
+
+void TrovaEtichette::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TrovaEtichette::FormShow() {
+    lastKey_.clear();
+    txtTrova_->clear();
+    lstRecords_->clear();
+    // A card that cannot be read ends the list where it is, without a word.
+    try {
+        OpenArchive(programFolder_, editor_.orientation())
+            .ReadAllCards([this](int, const TScheda& card) {
+                if (!LoadText(card.Prodotto).isEmpty())
+                    lstRecords_->addItem(new CardLineItem(CardLine(card)));
+            });
+    } catch (const FileError&) {
+    }
+    lstRecords_->setCurrentRow(-1);
+    txtTrova_->setFocus();
+}
+
+void TrovaEtichette::closeEvent(QCloseEvent* event) {
+    lstRecords_->clear();
+    QDialog::closeEvent(event);
+}
+
+bool TrovaEtichette::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtTrova_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnTrova_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    // Any double-click on the list, on a line or not, ends the screen.
+    if (watched == lstRecords_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        QDialog::eventFilter(watched, event);
+        lstRecordsDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TrovaEtichette::btnTrovaClick() {
+    if (lstRecords_->count() == 0) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brindora"),
+                        tr("Ricerca non applicabile: la lista non contiene nessuna voce."),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    if (lstRecords_->currentRow() < 0 || !lstRecords_->currentItem()->isSelected())
+        lstRecords_->setCurrentRow(0);
+    QStringList lines;
+    for (int i = 0; i < lstRecords_->count(); ++i)
+        lines << lstRecords_->item(i)->text();
+    const QString key = LowerAscii(txtTrova_->text());
+    if (const std::optional<int> found =
+            FindNext(lines, lstRecords_->currentRow(), key, lastKey_)) {
+        lstRecords_->setCurrentRow(*found);
+        lstRecords_->scrollToItem(lstRecords_->currentItem());
+    }
+    lastKey_ = key;
+}
+
+void TrovaEtichette::lstRecordsDblClick() {
+    // The card goes straight into the editor's controls; a card that cannot be read ends the
+    // loading where it is, and the screen closes all the same.
+    const QListWidgetItem* selected = lstRecords_->currentItem();
+    if (selected && selected->isSelected()) {
+        try {
+            Archive archive = OpenArchive(programFolder_, editor_.orientation());
+            CardsWithLine(archive, selected->text(), [this](int position, const TScheda& card) {
+                editor_.LoadCard(card, position);
+            });
+        } catch (const FileError&) {
+        }
+    }
+    accept();
+}
+
+void TrovaEtichette::btnStampaClick() {
+    QStringList lines;
+    for (int i = 0; i < lstRecords_->count(); ++i)
+        lines << lstRecords_->item(i)->text();
+    std::unique_ptr<Report> frxReport = SummaryTemplate();
+    FillSummary(*frxReport, lines);
+    frxReport->PrepareReport();
+    Print(*frxReport, this);
+}
+
+void TrovaEtichette::btnChiudiClick() {
+    reject();
+}
