@@ -7,9 +7,11 @@ namespace {
 TFormatSettings SystemFormats() {
     const QLocale system = QLocale::system();
     const QString shortDate = system.dateFormat(QLocale::ShortFormat);
+    // The separator between day, month and year; a format without one ("d MMM yyyy") keeps
+    // the slash.
     QChar separator = u'/';
     for (QChar c : shortDate) {
-        if (!c.isLetter()) {
+        if (c == u'/' || c == u'-' || c == u'.') {
             separator = c;
             break;
         }
