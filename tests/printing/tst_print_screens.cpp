@@ -6,6 +6,7 @@
 #include "ModalBoxes.h"
 #include "Orientation.h"
 #include "Picture.h"
+#include "PrintDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -301,25 +302,6 @@ QSet<QString> PdfsIn(const QDir& folder) {
     return {names.begin(), names.end()};
 }
 
-// The print dialog's Print and Cancel buttons.
-QPushButton* DialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    return buttons ? buttons->button(which) : nullptr;
-}
-
-// Closes a window that a step leaves open (a failed check returns early), so no test can hang.
-struct CloseWhenDone {
-    QPointer<QWidget> window;
-    ~CloseWhenDone() {
-        if (!window || !window->isVisible())
-            return;
-        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
-            dialog->reject();
-        else
-            window->close();
-    }
-};
-
 } // namespace
 
 class TestPrintScreens : public QObject {
@@ -350,10 +332,6 @@ private:
     // Clicks an editor command; `user` plays the user in front of the screen it opens. Whatever
     // `user` does, the screen is closed afterwards, so a failing check cannot hang the test.
     void OpenScreen(const char* command, const std::function<void(QDialog*)>& user);
-    // The next modal window is the print dialog; `user` answers it.
-    void OnPrintDialog(const std::function<void(QPrintDialog*)>& user);
-    // Chooses the dialog's "Print to File (PDF)" entry from the keyboard and types the file name.
-    static void ChoosePrintToFile(QPrintDialog* dialog, const QString& path);
     // Nothing modal is left and no dialog stays open: the editor takes input again. (Which
     // window is active afterwards is the window manager's business; offscreen has none.)
     void EditorIsBack() const;
@@ -415,29 +393,6 @@ void TestPrintScreens::OpenScreen(const char* command, const std::function<void(
     QVERIFY(picture);
     QTest::mouseClick(picture, Qt::LeftButton);
     QVERIFY2(reached, "no screen opened");
-}
-
-void TestPrintScreens::OnPrintDialog(const std::function<void(QPrintDialog*)>& user) {
-    modal_->onNextModal([user](QWidget* window) {
-        const CloseWhenDone close{window};
-        auto* dialog = qobject_cast<QPrintDialog*>(window);
-        QVERIFY2(dialog, window->metaObject()->className());
-        QCOMPARE(dialog->objectName(), QStringLiteral("dlgStampa"));
-        user(dialog);
-    });
-}
-
-void TestPrintScreens::ChoosePrintToFile(QPrintDialog* dialog, const QString& path) {
-    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-    auto* filename = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    QVERIFY(printers && filename);
-    printers->setFocus();
-    QTest::keyClick(printers, Qt::Key_End); // the last entry prints to a PDF file
-    QCOMPARE(printers->currentText(), QStringLiteral("Print to File (PDF)"));
-    QVERIFY(filename->isEnabled());
-    filename->setFocus();
-    filename->selectAll();
-    QTest::keyClicks(filename, path);
 }
 
 void TestPrintScreens::EditorIsBack() const {
@@ -540,7 +495,7 @@ void TestPrintScreens::cancelledPrintDialogClosesTheScreenSilently() {
     QString chosen, expected = QPrinterInfo::defaultPrinterName();
     int copies = 0;
     OpenScreen("cmdStampa", [&](QDialog* screen) {
-        OnPrintDialog([&](QPrintDialog* dialog) {
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
             // The system's default printer preselected (none at all: printing to a file), one copy.
             chosen = dialog->printer()->printerName();
             copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->value();
@@ -580,7 +535,7 @@ void TestPrintScreens::printerThatCannotBeWrittenGivesTheWarning() {
                 print->trigger();
             });
         }
-        OnPrintDialog([&](QPrintDialog* dialog) {
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
             ChoosePrintToFile(dialog, pdf);
             connect(dialog, &QDialog::finished, dialog, [&stick] {
                 QDir(stick.filePath(QStringLiteral("chiavetta"))).removeRecursively();
@@ -613,7 +568,7 @@ void TestPrintScreens::printToFileWritesTheTypedLabel() {
     const QString pdf = folder_->filePath(QStringLiteral("etichetta.pdf"));
     QString button;
     OpenScreen("cmdStampa", [&](QDialog* screen) {
-        OnPrintDialog([&](QPrintDialog* dialog) {
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
             ChoosePrintToFile(dialog, pdf);
             QPushButton* print = DialogButton(dialog, QDialogButtonBox::Ok);
             button = print->text();
@@ -661,7 +616,7 @@ void TestPrintScreens::previewShowsTheWindowAndClosesBackToTheEditor() {
                 QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
             };
             // Printing from the preview goes through the same print dialog; cancelled here.
-            OnPrintDialog([&](QPrintDialog* dialog) {
+            OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
                 printDialogShown = true;
                 QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
             });
@@ -706,7 +661,7 @@ void TestPrintScreens::realQueuePrintsTheLabel() {
     Type(FullCard);
     QString chosen;
     OpenScreen("cmdStampa", [&](QDialog* screen) {
-        OnPrintDialog([&](QPrintDialog* dialog) {
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
             chosen = dialog->findChild<QComboBox*>(QStringLiteral("printers"))->currentText();
             QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         });

@@ -7,6 +7,7 @@
 #include "ModalBoxes.h"
 #include "Orientation.h"
 #include "Picture.h"
+#include "PrintDialogs.h"
 #include "Shape.h"
 
 #include <QApplication>
@@ -273,38 +274,6 @@ void Search(const Screen& screen, const QString& key) {
     QTest::mouseClick(screen.btnTrova, Qt::LeftButton);
 }
 
-// Closes a window that a step leaves open (a failed check returns early), so no test can hang.
-struct CloseWhenDone {
-    QPointer<QWidget> window;
-    ~CloseWhenDone() {
-        if (!window || !window->isVisible())
-            return;
-        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
-            dialog->reject();
-        else
-            window->close();
-    }
-};
-
-QPushButton* DialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    return buttons ? buttons->button(which) : nullptr;
-}
-
-// Chooses the print dialog's "Print to File (PDF)" entry from the keyboard and types the name.
-void ChoosePrintToFile(QPrintDialog* dialog, const QString& path) {
-    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-    auto* filename = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    QVERIFY(printers && filename);
-    printers->setFocus();
-    QTest::keyClick(printers, Qt::Key_End);
-    QCOMPARE(printers->currentText(), QStringLiteral("Print to File (PDF)"));
-    QVERIFY(filename->isEnabled());
-    filename->setFocus();
-    filename->selectAll();
-    QTest::keyClicks(filename, path);
-}
-
 // The text of a PDF, its columns kept, as poppler's pdftotext lays it out.
 QString PdfText(const QString& path) {
     QProcess process;
@@ -358,7 +327,6 @@ private:
     // `user` does, the screen is closed afterwards, so a failing check cannot hang the test.
     void OpenScreen(const std::function<void(const Screen&)>& user);
     // The next modal window is the print dialog; `user` answers it.
-    void OnPrintDialog(const std::function<void(QPrintDialog*)>& user);
 
     QString EditorText(const char* control) const;
     // Every text of the editor's boxes and labels, and its logo: what a screen must not touch.
@@ -467,16 +435,6 @@ void TestTrova::OpenScreen(const std::function<void(const Screen&)>& user) {
     QVERIFY(cmdTrova);
     QTest::mouseClick(cmdTrova, Qt::LeftButton);
     QVERIFY2(reached, "no screen opened");
-}
-
-void TestTrova::OnPrintDialog(const std::function<void(QPrintDialog*)>& user) {
-    modal_->onNextModal([user](QWidget* window) {
-        const CloseWhenDone close{window};
-        auto* dialog = qobject_cast<QPrintDialog*>(window);
-        QVERIFY2(dialog, window->metaObject()->className());
-        QCOMPARE(dialog->objectName(), QStringLiteral("dlgStampa"));
-        user(dialog);
-    });
 }
 
 QString TestTrova::EditorText(const char* control) const {
@@ -943,7 +901,7 @@ void TestTrova::summaryPrintedToAFile() {
         // Searching selects a line; the summary still holds the whole list.
         Search(screen, QStringLiteral("zibibbo"));
         QCOMPARE(screen.Selected(), int(Zibibbo));
-        OnPrintDialog([&](QPrintDialog* dialog) {
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
             ChoosePrintToFile(dialog, pdf);
             QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         });
@@ -996,7 +954,7 @@ void TestTrova::cancelledPrintDialogPrintsNothing() {
     const QString pdf = folder_.filePath(QStringLiteral("riepilogo.pdf"));
     bool asked = false;
     OpenScreen([&](const Screen& screen) {
-        OnPrintDialog([&](QPrintDialog* dialog) {
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
             asked = true;
             ChoosePrintToFile(dialog, pdf);
             QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
