@@ -1,6 +1,6 @@
 // Reading a whole archive as the search and export screens do (every card, every field through
 // LoadText) against reading the same file's bytes raw, in one run. Prints the ratio at the end.
-#include "Archive.h"
+#include "archive/Archive.h"
 
 #include <QCoreApplication>
 #include <QFile>

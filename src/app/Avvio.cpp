@@ -1,11 +1,11 @@
 #include "Avvio.h"
 
-#include "Artwork.h"
 #include "OpenURL.h"
-#include "Picture.h"
 #include "ProcessFormats.h"
-#include "Settings.h"
-#include "Shape.h"
+#include "app/Settings.h"
+#include "widgets/Artwork.h"
+#include "widgets/Picture.h"
+#include "widgets/Shape.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

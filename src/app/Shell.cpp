@@ -1,7 +1,7 @@
 #include "Shell.h"
 
 #include "Avvio.h"
-#include "Editor.h"
+#include "editor/Editor.h"
 
 Shell::Shell(const QDir& programFolder)
     : avvio_(std::make_unique<Avvio>())

@@ -1,18 +1,18 @@
 #include "Editor.h"
 
-#include "Archive.h"
-#include "Artwork.h"
 #include "EditorLayout.h"
-#include "FileError.h"
-#include "Logo.h"
-#include "MessageBox.h"
-#include "Picture.h"
 #include "Price.h"
-#include "ProcessFormats.h"
-#include "Shape.h"
-#include "StampaEtichetta.h"
-#include "TrovaEtichette.h"
 #include "Zoom.h"
+#include "app/ProcessFormats.h"
+#include "archive/Archive.h"
+#include "archive/FileError.h"
+#include "archive/Logo.h"
+#include "printing/StampaEtichetta.h"
+#include "search/TrovaEtichette.h"
+#include "widgets/Artwork.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Picture.h"
+#include "widgets/Shape.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Orientation.h"
-#include "Scheda.h"
+#include "archive/Orientation.h"
+#include "archive/Scheda.h"
 
 #include <QDir>
 #include <QImage>

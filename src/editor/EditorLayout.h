@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Orientation.h"
+#include "archive/Orientation.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,7 +1,7 @@
 #include "Price.h"
 
-#include "ProcessFormats.h"
-#include "Scheda.h"
+#include "app/ProcessFormats.h"
+#include "archive/Scheda.h"
 
 #include <QRegularExpression>
 #include <cerrno>

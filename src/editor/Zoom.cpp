@@ -1,8 +1,8 @@
 #include "Zoom.h"
 
-#include "Picture.h"
-#include "ProcessFormats.h"
-#include "Shape.h"
+#include "app/ProcessFormats.h"
+#include "widgets/Picture.h"
+#include "widgets/Shape.h"
 
 #include <QMouseEvent>
 #include <QPainter>

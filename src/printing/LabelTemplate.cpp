@@ -2,8 +2,8 @@
 
 #include "PictureView.h"
 #include "RectangleView.h"
-#include "Scheda.h"
 #include "TextView.h"
+#include "archive/Scheda.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Orientation.h"
 #include "Report.h"
+#include "archive/Orientation.h"
 
 #include <QImage>
 #include <array>

@@ -1,13 +1,13 @@
 #include "StampaEtichetta.h"
 
-#include "Artwork.h"
-#include "Editor.h"
 #include "LabelTemplate.h"
-#include "MessageBox.h"
-#include "Picture.h"
-#include "ProcessFormats.h"
 #include "ReportOutput.h"
-#include "Shape.h"
+#include "app/ProcessFormats.h"
+#include "editor/Editor.h"
+#include "widgets/Artwork.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Picture.h"
+#include "widgets/Shape.h"
 
 #include <QPainter>
 #include <QPushButton>

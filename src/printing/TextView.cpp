@@ -1,7 +1,7 @@
 #include "TextView.h"
 
-#include "ProcessFormats.h"
 #include "ReportUnits.h"
+#include "app/ProcessFormats.h"
 
 #include <QDate>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "CardLine.h"
 
-#include "Archive.h"
+#include "archive/Archive.h"
 
 #include <algorithm>
 

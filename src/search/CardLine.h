@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scheda.h"
+#include "archive/Scheda.h"
 
 #include <QString>
 #include <QStringList>

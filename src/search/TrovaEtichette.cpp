@@ -1,15 +1,15 @@
 #include "TrovaEtichette.h"
 
-#include "Archive.h"
-#include "Artwork.h"
 #include "CardLine.h"
-#include "Editor.h"
-#include "FileError.h"
-#include "Picture.h"
-#include "ProcessFormats.h"
-#include "ReportOutput.h"
-#include "Shape.h"
-#include "SummaryTemplate.h"
+#include "app/ProcessFormats.h"
+#include "archive/Archive.h"
+#include "archive/FileError.h"
+#include "editor/Editor.h"
+#include "printing/ReportOutput.h"
+#include "printing/SummaryTemplate.h"
+#include "widgets/Artwork.h"
+#include "widgets/Picture.h"
+#include "widgets/Shape.h"
 
 #include <QKeyEvent>
 #include <QLabel>

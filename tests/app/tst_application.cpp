@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "FileError.h"
-#include "ModalBoxes.h"
+#include "app/Application.h"
+#include "archive/FileError.h"
+#include "support/ModalBoxes.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "Avvio.h"
-#include "Picture.h"
-#include "ProcessFormats.h"
-#include "Settings.h"
+#include "app/Avvio.h"
+#include "app/ProcessFormats.h"
+#include "app/Settings.h"
+#include "widgets/Picture.h"
 
 #include <QApplication>
 #include <QDesktopServices>

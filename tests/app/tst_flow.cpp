@@ -1,8 +1,8 @@
-#include "Avvio.h"
-#include "ModalBoxes.h"
-#include "Picture.h"
-#include "Shell.h"
+#include "app/Avvio.h"
+#include "app/Shell.h"
 #include "editor/Editor.h"
+#include "support/ModalBoxes.h"
+#include "widgets/Picture.h"
 
 #include <QCursor>
 #include <QLabel>

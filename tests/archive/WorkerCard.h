@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scheda.h"
+#include "archive/Scheda.h"
 
 /// The card the append worker writes for `name`: the name as product, every other field filled
 /// with the name over and over, so a torn card or one mixed from two writes shows.

@@ -1,8 +1,8 @@
 // Appends cards to an archive, one command (open, append, close) per card, as a copy of the
 // program saving new labels would. Usage: archive_append_worker <archive> <tag> <count>
-#include "Archive.h"
-#include "FileError.h"
 #include "WorkerCard.h"
+#include "archive/Archive.h"
+#include "archive/FileError.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "Archive.h"
-#include "FailingDevice.h"
-#include "FileError.h"
 #include "WorkerCard.h"
+#include "archive/Archive.h"
+#include "archive/FileError.h"
+#include "support/FailingDevice.h"
 
 #include <QFile>
 #include <QProcess>

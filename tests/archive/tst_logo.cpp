@@ -1,4 +1,4 @@
-#include "Logo.h"
+#include "archive/Logo.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "Scheda.h"
+#include "archive/Scheda.h"
 
 #include <QTest>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "ModalBoxes.h"
-#include "Orientation.h"
-#include "Picture.h"
+#include "archive/Orientation.h"
 #include "editor/Editor.h"
+#include "support/ModalBoxes.h"
+#include "widgets/Picture.h"
 
 #include <QCursor>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "Editor.h"
-#include "Logo.h"
-#include "ModalBoxes.h"
-#include "Picture.h"
+#include "archive/Logo.h"
+#include "editor/Editor.h"
+#include "support/ModalBoxes.h"
+#include "widgets/Picture.h"
 
 #include <QFileDialog>
 #include <QImageReader>

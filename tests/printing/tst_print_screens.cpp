@@ -2,11 +2,11 @@
 // look, Annulla, the print dialog (cancelled, printing to a file, failing), the preview window,
 // and a label printed through a real CUPS queue (set up by scripts/print-queue when run as root).
 
-#include "Editor.h"
-#include "ModalBoxes.h"
-#include "Orientation.h"
-#include "Picture.h"
-#include "PrintDialogs.h"
+#include "archive/Orientation.h"
+#include "editor/Editor.h"
+#include "support/ModalBoxes.h"
+#include "support/PrintDialogs.h"
+#include "widgets/Picture.h"
 
 #include <QAction>
 #include <QApplication>

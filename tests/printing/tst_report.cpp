@@ -1,12 +1,12 @@
-#include "LabelTemplate.h"
-#include "PictureView.h"
-#include "ProcessFormats.h"
-#include "RectangleView.h"
-#include "Report.h"
-#include "ReportPainter.h"
-#include "ReportUnits.h"
-#include "SummaryTemplate.h"
-#include "TextView.h"
+#include "app/ProcessFormats.h"
+#include "printing/LabelTemplate.h"
+#include "printing/PictureView.h"
+#include "printing/RectangleView.h"
+#include "printing/Report.h"
+#include "printing/ReportPainter.h"
+#include "printing/ReportUnits.h"
+#include "printing/SummaryTemplate.h"
+#include "printing/TextView.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "CardLine.h"
+#include "search/CardLine.h"
 
 #include <QTest>
 #include <algorithm>

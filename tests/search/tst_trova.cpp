@@ -3,12 +3,12 @@
 // double-click, closing, and the printed summary. Archives are written here byte by byte, as
 // another copy of the program (or an older one) would have left them.
 
-#include "Editor.h"
-#include "ModalBoxes.h"
-#include "Orientation.h"
-#include "Picture.h"
-#include "PrintDialogs.h"
-#include "Shape.h"
+#include "archive/Orientation.h"
+#include "editor/Editor.h"
+#include "support/ModalBoxes.h"
+#include "support/PrintDialogs.h"
+#include "widgets/Picture.h"
+#include "widgets/Shape.h"
 
 #include <QApplication>
 #include <QComboBox>
