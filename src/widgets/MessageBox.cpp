@@ -14,6 +14,8 @@ void ShowMessage(QWidget* parent, MessageKind kind, const QString& text) {
         caption = QCoreApplication::translate("MessageBox", "Errore");
     }
     QMessageBox box(icon, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    // A message may quote what the user typed; it is shown as typed, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
