@@ -7,6 +7,7 @@
 #include "archive/Archive.h"
 #include "archive/FileError.h"
 #include "archive/Logo.h"
+#include "attachments/AllegaCartella.h"
 #include "printing/StampaEtichetta.h"
 #include "search/TrovaEtichette.h"
 #include "widgets/Artwork.h"
@@ -170,6 +171,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(commands["cmdStampa"], &Picture::clicked, this, &Editor::cmdStampaClick);
     connect(commands["cmdAnteprima"], &Picture::clicked, this, &Editor::cmdAnteprimaClick);
     connect(commands["cmdTrova"], &Picture::clicked, this, &Editor::cmdTrovaClick);
+    connect(commands["cmdAllega"], &Picture::clicked, this, &Editor::cmdAllegaClick);
 
     // The top row.
     Shape* shpSfondo = background("shpSfondo", placed("shpSfondo"));
@@ -744,4 +746,10 @@ void Editor::LoadCard(const TScheda& card, int position) {
 void Editor::cmdTrovaClick() {
     TrovaEtichette frmTrova(*this, programFolder_, this);
     frmTrova.exec();
+}
+
+void Editor::cmdAllegaClick() {
+    AllegaCartella frmAllegaCartella(ui_->hidden, Info(orientation_).AttachmentsMarker,
+                                     programFolder_, this);
+    frmAllegaCartella.exec();
 }

@@ -19,3 +19,10 @@ void ShowMessage(QWidget* parent, MessageKind kind, const QString& text) {
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
+
+bool AskConfirmation(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MessageBox", "Conferma"),
+                    text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
