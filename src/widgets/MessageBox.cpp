@@ -17,3 +17,8 @@ void ShowMessage(QWidget* parent, MessageKind kind, const QString& text) {
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
+
+void ShowPlainMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brindora"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
