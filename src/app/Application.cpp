@@ -14,7 +14,8 @@ Application::Application(int& argc, char** argv)
     if (translator->load(QStringLiteral("qtbase_it"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
-    // Windows are hidden and shown in turn; the start menu alone decides when the program ends.
+    // Windows are hidden and shown in turn; closing the login screen or the start menu is what
+    // ends the program.
     setQuitOnLastWindowClosed(false);
 }
 

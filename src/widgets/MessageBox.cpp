@@ -23,6 +23,13 @@ void ShowMessage(QWidget* parent, MessageKind kind, const QString& text) {
 bool AskConfirmation(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MessageBox", "Conferma"),
                     text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+void ShowPlainMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brindora"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
