@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "archive/FileError.h"
+#include "archive/WholeWrite.h"
 
 #include <QFile>
 #include <QList>
@@ -165,10 +166,8 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         content.insert(at.next, ended ? keyLine : eol + keyLine.chopped(eol.size()));
     }
 
-    // The explicit flush matters: a write the disk refuses at flush time (full disk, size
-    // limit) is not always reported by commit(), which would then put an empty file in place.
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.flush() || !file.commit())
+        !CommitWhole(file))
         throw FileError(path_, file.errorString());
 }

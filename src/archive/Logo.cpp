@@ -1,6 +1,7 @@
 #include "Logo.h"
 
 #include "Scheda.h"
+#include "WholeWrite.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -50,7 +51,7 @@ bool SavePicture(const QImage& picture, const QString& path) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitWhole(file);
 }
 
 bool SaveLogo(const QDir& programFolder, Orientation orientation, const QString& position,

@@ -1,6 +1,7 @@
 #include "Documents.h"
 
 #include "archive/Scheda.h"
+#include "archive/WholeWrite.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -43,5 +44,5 @@ bool CopyDocument(const QString& source, const QString& destination) {
         if (to.write(buffer.constData(), read) != read)
             return false;
     }
-    return to.commit();
+    return CommitWhole(to);
 }

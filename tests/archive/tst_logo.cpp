@@ -1,4 +1,5 @@
 #include "archive/Logo.h"
+#include "support/DiskFull.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -30,6 +31,7 @@ private slots:
     void savedLogoIsAJpegAtThePicturesOwnSize();
     void transparentPartsAreStoredWhite();
     void saveFailsCleanlyWhenTheFolderCannotBeMade();
+    void saveOnAFullDiskKeepsTheOldLogo();
     void loadFallsBackToTheDefaultPicture_data();
     void loadFallsBackToTheDefaultPicture();
     void loadReadsAnyPictureFormat();
@@ -98,6 +100,26 @@ void TestLogo::saveFailsCleanlyWhenTheFolderCannotBeMade() {
     QVERIFY(
         !SaveLogo(folder_, Orientation::Verticale, QStringLiteral("1"), Filled({4, 4}, Qt::red)));
     QVERIFY(!SaveLogo(folder_, Orientation::Orizzontale, QStringLiteral("1"), QImage()));
+}
+
+// A small picture waits in the file's buffer and meets the full disk only at the last flush;
+// the old logo must stay whole, not be replaced by an empty file.
+void TestLogo::saveOnAFullDiskKeepsTheOldLogo() {
+    QVERIFY(SaveLogo(folder_, Orientation::Verticale, QStringLiteral("1"), Filled({8, 8}, Qt::red)));
+    const QString path = LogoPath(folder_, Orientation::Verticale, QStringLiteral("1"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray bytes = old.readAll();
+    old.close();
+    {
+        DiskFull full;
+        QVERIFY(!SaveLogo(folder_, Orientation::Verticale, QStringLiteral("1"),
+                          Filled({8, 8}, Qt::blue)));
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), bytes);
+    QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Logo_1.jpg")});
 }
 
 void TestLogo::loadFallsBackToTheDefaultPicture_data() {

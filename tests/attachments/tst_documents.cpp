@@ -1,8 +1,10 @@
 #include "attachments/Documents.h"
+#include "support/DiskFull.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -111,6 +113,8 @@ void TestDocuments::failedCopyLeavesTheOldDocumentAndNoLeftovers_data() {
                                     << "cartella/mem";
     QTest::newRow("missing folder") << "nuovo.pdf"
                                     << "altrove/mem";
+    QTest::newRow("full disk") << "nuovo.pdf"
+                               << "cartella/mem";
 }
 
 void TestDocuments::failedCopyLeavesTheOldDocumentAndNoLeftovers() {
@@ -122,7 +126,13 @@ void TestDocuments::failedCopyLeavesTheOldDocumentAndNoLeftovers() {
     QVERIFY(Write(root.filePath(QStringLiteral("nuovo.pdf")), "nuovo"));
     QVERIFY(Write(root.filePath(QStringLiteral("cartella/mem")), "vecchio"));
 
-    QVERIFY(!CopyDocument(root.filePath(source), root.filePath(destination)));
+    {
+        // A small document waits in the file's buffer and meets the full disk at the end.
+        std::optional<DiskFull> full;
+        if (QTest::currentDataTag() == QByteArrayLiteral("full disk"))
+            full.emplace();
+        QVERIFY(!CopyDocument(root.filePath(source), root.filePath(destination)));
+    }
     QCOMPARE(Read(root.filePath(QStringLiteral("cartella/mem"))), QByteArray("vecchio"));
     QCOMPARE(QDir(root.filePath(QStringLiteral("cartella"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("mem")});
