@@ -36,19 +36,27 @@ Editor* Horizontal = nullptr; // its archive is empty
 // length, some accented, prices of all sizes, notes from none at all to the field's 250
 // characters. No text holds the words the search benchmark looks for.
 void WriteArchive(const QString& path) {
-    const QStringList wines = {
-        QStringLiteral("Barolo"),          QStringLiteral("Nebbiolo d'Alba"),
-        QStringLiteral("Verdicchio dei Castelli di Jesi Classico Superiore"),
-        QStringLiteral("Passito di Pantelleria"), QStringLiteral("Caff\u00e8 Sport"),
-        QStringLiteral("Lambrusco"),       QStringLiteral("\u00c8rbaluce di Caluso"),
-        QStringLiteral("Vermentino"),      QStringLiteral("Amarone della Valpolicella"),
-        QStringLiteral("Grappa di Moscato"), QStringLiteral("Aglianico del Vulture"),
-        QStringLiteral("Nero d'Avola"),    QStringLiteral("Prosecco Superiore Rive di Col San Martino"),
-        QStringLiteral("Limoncello"),      QStringLiteral("Sagrantino di Montefalco")};
-    const QStringList bottlers = {
-        QStringLiteral("Cantina Sociale di Monforte"), QStringLiteral("Fattoria Alta"),
-        QStringLiteral("Azienda Agricola F.lli Bianchi & Figli S.S."), QStringLiteral("Tenuta Le Querce"),
-        QStringLiteral("Distilleria Poli"), QStringLiteral("Cantine Riunite del Piave Soc. Coop.")};
+    const QStringList wines = {QStringLiteral("Barolo"),
+                               QStringLiteral("Nebbiolo d'Alba"),
+                               QStringLiteral("Verdicchio dei Castelli di Jesi Classico Superiore"),
+                               QStringLiteral("Passito di Pantelleria"),
+                               QStringLiteral("Caff\u00e8 Sport"),
+                               QStringLiteral("Lambrusco"),
+                               QStringLiteral("\u00c8rbaluce di Caluso"),
+                               QStringLiteral("Vermentino"),
+                               QStringLiteral("Amarone della Valpolicella"),
+                               QStringLiteral("Grappa di Moscato"),
+                               QStringLiteral("Aglianico del Vulture"),
+                               QStringLiteral("Nero d'Avola"),
+                               QStringLiteral("Prosecco Superiore Rive di Col San Martino"),
+                               QStringLiteral("Limoncello"),
+                               QStringLiteral("Sagrantino di Montefalco")};
+    const QStringList bottlers = {QStringLiteral("Cantina Sociale di Monforte"),
+                                  QStringLiteral("Fattoria Alta"),
+                                  QStringLiteral("Azienda Agricola F.lli Bianchi & Figli S.S."),
+                                  QStringLiteral("Tenuta Le Querce"),
+                                  QStringLiteral("Distilleria Poli"),
+                                  QStringLiteral("Cantine Riunite del Piave Soc. Coop.")};
     const QStringList notes = {
         QString(), QString(), QStringLiteral("Riserva"),
         QStringLiteral("Etichetta per la fiera di Verona, tiratura di prova"),

@@ -10,19 +10,31 @@
 
 namespace {
 
-// The UTF-16 unit of every byte of the code page, and the unit each one sorts by: a-z as A-Z.
+// The UTF-16 unit of every byte of the code page, and the rank each byte sorts by: bytes sort
+// as their units do after a-z are made A-Z, so a-z share their capitals' ranks.
 struct CodePage {
     std::array<char16_t, 256> unit{};
-    std::array<char16_t, 256> sortUnit{};
+    std::array<quint8, 256> rank{};
 
     CodePage() {
         QByteArray bytes(256, Qt::Uninitialized);
         std::iota(bytes.begin(), bytes.end(), char(0));
         const QString text = FromAnsi(bytes);
         Q_ASSERT(text.size() == 256); // a single-byte code page: one unit for each byte
+        std::array<char16_t, 256> sortUnit{};
         for (int b = 0; b < 256; ++b) {
             unit[b] = text[b].unicode();
             sortUnit[b] = (unit[b] >= u'a' && unit[b] <= u'z') ? unit[b] - (u'a' - u'A') : unit[b];
+        }
+        std::array<int, 256> bytesInOrder{};
+        std::iota(bytesInOrder.begin(), bytesInOrder.end(), 0);
+        std::sort(bytesInOrder.begin(), bytesInOrder.end(),
+                  [&sortUnit](int x, int y) { return sortUnit[x] < sortUnit[y]; });
+        quint8 next = 0;
+        for (int i = 0; i < 256; ++i) {
+            if (i > 0 && sortUnit[bytesInOrder[i]] != sortUnit[bytesInOrder[i - 1]])
+                ++next;
+            rank[bytesInOrder[i]] = next;
         }
     }
 };
@@ -32,12 +44,50 @@ const CodePage& Units() {
     return units;
 }
 
-bool ListLess(QByteArrayView a, QByteArrayView b) {
-    const std::array<char16_t, 256>& sortUnit = Units().sortUnit;
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [&sortUnit](char x, char y) {
-            return sortUnit[static_cast<unsigned char>(x)] < sortUnit[static_cast<unsigned char>(y)];
-        });
+// A line to sort: the ranks of its first eight bytes, most significant first, so most lines
+// are told apart without reaching for their text; then the line's number in the file.
+struct SortEntry {
+    quint64 prefix;
+    int line;
+};
+
+quint64 RankPrefix(QByteArrayView line) {
+    const std::array<quint8, 256>& rank = Units().rank;
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < line.size() ? rank[static_cast<unsigned char>(line[i])] : 0);
+    return prefix;
+}
+
+// How many bytes `a` and `b` (of `n` bytes at least) have in common at their start; eight at a
+// time, as lines of one archive often share long beginnings.
+qsizetype CommonStart(const char* a, const char* b, qsizetype n) {
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x;
+        quint64 y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+bool RanksLess(QByteArrayView a, QByteArrayView b) {
+    const std::array<quint8, 256>& rank = Units().rank;
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0;; ++i) {
+        i += CommonStart(a.data() + i, b.data() + i, n - i);
+        if (i == n)
+            return a.size() < b.size();
+        const quint8 x = rank[static_cast<unsigned char>(a[i])];
+        const quint8 y = rank[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y;
+    }
 }
 
 // The key in the code page's bytes; nothing when it holds a character the code page lacks,
@@ -63,7 +113,7 @@ CardLineModel::CardLineModel(QObject* parent)
 }
 
 void CardLineModel::Fill(Archive& archive) {
-    // The lines are gathered in file order, then sorted once and laid out in list order.
+    // The lines are gathered in file order, then sorted once.
     QByteArray lines;
     std::vector<qsizetype> starts{0};
     std::vector<int> positions;
@@ -78,11 +128,11 @@ void CardLineModel::Fill(Archive& archive) {
     try {
         archive.ReadAllCards(gather);
     } catch (...) {
-        Arrange(lines, starts, positions);
+        Arrange(std::move(lines), starts, positions);
         endResetModel();
         throw;
     }
-    Arrange(lines, starts, positions);
+    Arrange(std::move(lines), starts, positions);
     endResetModel();
 }
 
@@ -92,38 +142,59 @@ void CardLineModel::Clear() {
     endResetModel();
 }
 
-void CardLineModel::Arrange(const QByteArray& lines, const std::vector<qsizetype>& starts,
+void CardLineModel::Arrange(QByteArray lines, const std::vector<qsizetype>& starts,
                             const std::vector<int>& positions) {
     const auto line = [&](int i) {
         return QByteArrayView(lines.constData() + starts[i], starts[i + 1] - starts[i]);
     };
-    std::vector<int> order(positions.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&line](int a, int b) { return ListLess(line(a), line(b)); });
+    std::vector<SortEntry> order(positions.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = {RankPrefix(line(int(i))), int(i)};
+    // Equal lines keep the order of their cards in the file.
+    std::sort(order.begin(), order.end(), [&line](const SortEntry& a, const SortEntry& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const QByteArrayView x = line(a.line);
+        const QByteArrayView y = line(b.line);
+        if (RanksLess(x, y))
+            return true;
+        return !RanksLess(y, x) && a.line < b.line;
+    });
 
-    text_.clear();
-    text_.reserve(lines.size());
-    starts_.assign(1, 0);
-    starts_.reserve(order.size() + 1);
-    positions_.clear();
+    // The text stays where it is; the lowered copy is laid out in list order, so a search runs
+    // through it from any line on in one piece.
+    textStarts_ = {};
+    textStarts_.reserve(order.size());
+    positions_ = {};
     positions_.reserve(order.size());
+    starts_ = {};
+    starts_.reserve(order.size() + 1);
+    starts_.push_back(0);
+    lowered_ = QByteArray(lines.size(), Qt::Uninitialized);
     longestRow_ = -1;
     qsizetype longest = -1;
-    for (const int i : order) {
-        const QByteArrayView bytes = line(i);
+    char* const lowered = lowered_.data();
+    for (const SortEntry& entry : order) {
+        const QByteArrayView bytes = line(entry.line);
         if (bytes.size() > longest) {
             longest = bytes.size();
             longestRow_ = static_cast<int>(positions_.size());
         }
-        text_.append(bytes);
-        starts_.push_back(text_.size());
-        positions_.push_back(positions[i]);
+        std::memcpy(lowered + starts_.back(), bytes.data(), bytes.size());
+        textStarts_.push_back(starts[entry.line]);
+        starts_.push_back(starts_.back() + bytes.size());
+        positions_.push_back(positions[entry.line]);
     }
-    lowered_ = text_.toLower(); // ASCII letters only
-    byteCounts_.fill(0);
-    for (const char c : std::as_const(lowered_))
-        ++byteCounts_[static_cast<unsigned char>(c)];
+    std::array<qsizetype, 256> counts{};
+    for (qsizetype i = 0; i < lowered_.size(); ++i) {
+        const char c = lowered[i];
+        lowered[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+    }
+    for (qsizetype i = 0; i < lowered_.size(); ++i)
+        ++counts[static_cast<unsigned char>(lowered[i])];
+    byteCounts_ = counts;
+    text_ = std::move(lines);
+    text_.squeeze(); // the room it grew into while reading
 }
 
 int CardLineModel::rowCount(const QModelIndex& parent) const {
@@ -137,7 +208,7 @@ QVariant CardLineModel::data(const QModelIndex& index, int role) const {
 }
 
 QByteArrayView CardLineModel::LineBytes(int row) const {
-    return QByteArrayView(text_.constData() + starts_[row], starts_[row + 1] - starts_[row]);
+    return QByteArrayView(text_.constData() + textStarts_[row], starts_[row + 1] - starts_[row]);
 }
 
 QString CardLineModel::Line(int row) const {
@@ -196,7 +267,8 @@ std::optional<int> CardLineModel::FindIn(QByteArrayView key, int first, int end)
             continue;
         // A piece that runs on into the next line is no match.
         const qsizetype offset = begin - base;
-        const auto next = std::upper_bound(starts_.begin() + first, starts_.begin() + end + 1, offset);
+        const auto next =
+            std::upper_bound(starts_.begin() + first, starts_.begin() + end + 1, offset);
         if (offset + key.size() <= *next)
             return static_cast<int>(next - starts_.begin()) - 1;
     }

@@ -15,8 +15,9 @@ class Archive;
 /// continuations; equal lines keep the order of their cards in the file.
 ///
 /// An archive may hold a hundred thousand cards, so the lines are built and sorted once, kept in
-/// the archive's code page (one byte for each character) together with a copy whose A-Z are made
-/// a-z for searching, and turned into text only for the rows a view shows.
+/// the archive's code page (one byte for each character) in file order, together with a copy in
+/// list order whose A-Z are made a-z for searching, and turned into text only for the rows a view
+/// shows.
 class CardLineModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -50,16 +51,17 @@ public:
     std::optional<int> FindNext(int selected, const QString& key, const QString& lastKey) const;
 
 private:
-    void Arrange(const QByteArray& lines, const std::vector<qsizetype>& starts,
+    void Arrange(QByteArray lines, const std::vector<qsizetype>& starts,
                  const std::vector<int>& positions);
     QByteArrayView LineBytes(int row) const;
     /// The first line of rows [first, end) that holds `key` (bytes of the code page).
     std::optional<int> FindIn(QByteArrayView key, int first, int end) const;
 
-    QByteArray text_;               // the lines in list order, one after the other
-    QByteArray lowered_;            // the same with A-Z made a-z
-    std::vector<qsizetype> starts_; // where each line starts in both, and where the last ends
-    std::vector<int> positions_;    // the card of each line
+    QByteArray text_;                   // the lines in file order, one after the other
+    std::vector<qsizetype> textStarts_; // where the line of each row starts in text_
+    std::vector<int> positions_;        // the card of each row
+    QByteArray lowered_;                // the lines in list order with A-Z made a-z
+    std::vector<qsizetype> starts_;     // where each row starts in lowered_, and the last ends
     std::array<qsizetype, 256> byteCounts_{}; // how often each byte occurs in lowered_
     int longestRow_ = -1;
 };

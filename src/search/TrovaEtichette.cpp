@@ -40,8 +40,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int longest = lines_.LongestRow();
-        const QSize size = QStyledItemDelegate::sizeHint(
-            option, longest < 0 ? index : lines_.index(longest));
+        const QSize size =
+            QStyledItemDelegate::sizeHint(option, longest < 0 ? index : lines_.index(longest));
         return QSize(std::max(size.width(), ItemWidth), size.height());
     }
 
@@ -190,8 +190,8 @@ void TrovaEtichette::FormShow() {
 }
 
 void TrovaEtichette::done(int result) {
-    FormClose();
     QDialog::done(result);
+    FormClose();
 }
 
 void TrovaEtichette::FormClose() {

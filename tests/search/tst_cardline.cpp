@@ -182,13 +182,14 @@ void TestCardLine::linesKeepTheirCardsPositions() {
     // Cards 1 and 3 give the same line; card 2 has no product and is not listed; a damaged piece
     // after card 4 ends the reading, and the cards before it stay listed.
     CardLineModel model;
-    const TScheda twin = Card(QString(30, u'p') + QStringLiteral("A"), QStringLiteral("Cantina"),
-                              {}, {}, {});
-    const TScheda other = Card(QString(30, u'p') + QStringLiteral("B"), QStringLiteral("Cantina"),
-                               {}, {}, {});
-    QVERIFY_THROWS_EXCEPTION(FileError, List(model, {twin, Product(QStringLiteral("  ")), other,
-                                                     Product(QStringLiteral("Asti"))},
-                                             QByteArray(10, 'x')));
+    const TScheda twin =
+        Card(QString(30, u'p') + QStringLiteral("A"), QStringLiteral("Cantina"), {}, {}, {});
+    const TScheda other =
+        Card(QString(30, u'p') + QStringLiteral("B"), QStringLiteral("Cantina"), {}, {}, {});
+    QVERIFY_THROWS_EXCEPTION(
+        FileError,
+        List(model, {twin, Product(QStringLiteral("  ")), other, Product(QStringLiteral("Asti"))},
+             QByteArray(10, 'x')));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.Line(0).left(4), QStringLiteral("Asti"));
     QCOMPARE(model.Line(1), model.Line(2));
