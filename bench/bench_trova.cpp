@@ -123,7 +123,10 @@ void BM_ListShown(benchmark::State& state) {
 
 // One press of Trova with a key no line holds: every line is searched.
 void BM_TrovaNoMatch(benchmark::State& state) {
-    const QString key = state.range(0) == 0 ? QStringLiteral("Sassicaia") : QStringLiteral("qz");
+    // A word, two rare letters, and five letters that are each everywhere but never together.
+    const QString keys[] = {QStringLiteral("Sassicaia"), QStringLiteral("qz"),
+                            QStringLiteral("aeiou")};
+    const QString key = keys[state.range(0)];
     std::unique_ptr<TrovaEtichette> screen = ShowScreen(*Vertical);
     auto* txtTrova = screen->findChild<QLineEdit*>(QStringLiteral("txtTrova"));
     auto* btnTrova = screen->findChild<QPushButton*>(QStringLiteral("btnTrova"));
@@ -155,7 +158,7 @@ void BM_DoubleClickLoad(benchmark::State& state) {
 
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ListShown)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_TrovaNoMatch)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->MinTime(1.0);
+BENCHMARK(BM_TrovaNoMatch)->Unit(benchmark::kMillisecond)->DenseRange(0, 2)->MinTime(1.0);
 BENCHMARK(BM_DoubleClickLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Bytes the program has taken from the heap, large blocks included.
@@ -183,15 +186,22 @@ std::pair<double, double> ScreenMemory(Editor& editor) {
     return {HeapMegabytes() - heap, ResidentMegabytes() - resident};
 }
 
-// Keeps each benchmark's mean time per iteration so the ratios can be printed at the end.
+// Keeps each benchmark's mean times per iteration (wall clock and processor) so the ratios can
+// be printed at the end. On a machine others share, the processor time is the steadier one.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> seconds;
+    struct Seconds {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Seconds> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
             seconds[run.run_name.function_name +
-                    (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = {
+                run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -219,18 +229,21 @@ int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.seconds["BM_RawRead"];
-    std::printf("\nOn %d cards (%.1f MB), against a raw read of the archive (%.1f ms):\n",
-                CardCount, CardCount * double(TScheda::Size) / 1e6, raw * 1e3);
+    const RatioReporter::Seconds raw = reporter.seconds["BM_RawRead"];
+    std::printf("\nOn %d cards (%.1f MB), against a raw read of the archive (%.1f ms, processor "
+                "%.1f ms):\n",
+                CardCount, CardCount * double(TScheda::Size) / 1e6, raw.real * 1e3, raw.cpu * 1e3);
     const std::pair<const char*, const char*> timed[] = {
         {"list shown", "BM_ListShown"},
         {"Trova, no match, \"Sassicaia\"", "BM_TrovaNoMatch/0"},
         {"Trova, no match, \"qz\"", "BM_TrovaNoMatch/1"},
+        {"Trova, no match, \"aeiou\"", "BM_TrovaNoMatch/2"},
         {"double-click load", "BM_DoubleClickLoad"}};
     for (const auto& [what, name] : timed) {
-        const double seconds = reporter.seconds[name];
-        if (raw > 0 && seconds > 0)
-            std::printf("  %-30s %9.2f ms  %7.3fx\n", what, seconds * 1e3, seconds / raw);
+        const RatioReporter::Seconds run = reporter.seconds[name];
+        if (raw.real > 0 && raw.cpu > 0 && run.real > 0)
+            std::printf("  %-30s %9.2f ms  %7.3fx   processor %9.2f ms  %7.3fx\n", what,
+                        run.real * 1e3, run.real / raw.real, run.cpu * 1e3, run.cpu / raw.cpu);
     }
     std::printf("Memory of the open screen: %.1f MB of heap (%.1f MB resident) with %d cards, "
                 "%.1f MB (%.1f MB) with none; the list: %.1f MB of heap\n",
