@@ -8,7 +8,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     Application application(argc, argv);
 
-    // Every data file of the program lives in the folder of its executable.
+    // Every data file of the program, the password file too, lives in the folder of its
+    // executable. The login screen comes first.
     Shell shell(QDir(QCoreApplication::applicationDirPath()));
     shell.Start();
     return application.exec();

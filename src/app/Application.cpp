@@ -14,19 +14,31 @@ Application::Application(int& argc, char** argv)
     if (translator->load(QStringLiteral("qtbase_it"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
-    // Windows are hidden and shown in turn; the start menu alone decides when the program ends.
+    // Windows are hidden and shown in turn; closing the login screen or the start menu is what
+    // ends the program.
     setQuitOnLastWindowClosed(false);
 }
+
+namespace {
+
+// The error's own text, shown as it stands: a path in it is never read as markup.
+void ShowError(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     // An exception must never unwind through Qt's event dispatch.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        QMessageBox::critical(activeWindow(), applicationName(),
-                              QString::fromStdString(error.what()));
+        ShowError(activeWindow(), QString::fromStdString(error.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), applicationName(), tr("Errore imprevisto."));
+        ShowError(activeWindow(), tr("Errore imprevisto."));
     }
     return false;
 }

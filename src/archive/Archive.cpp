@@ -105,6 +105,18 @@ void Archive::ReadAllCards(const std::function<void(int, const TScheda&)>& visit
         Fail(Tr("lettura oltre la fine del file"));
 }
 
+void Archive::Close() {
+    auto* file = qobject_cast<QFileDevice*>(device_.get());
+    if (!file) {
+        device_->close();
+        return;
+    }
+    const bool flushed = file->flush();
+    file->close();
+    if (!flushed || file->error() != QFileDevice::NoError)
+        Fail(file->errorString());
+}
+
 QString ArchivePath(const QDir& programFolder, Orientation orientation) {
     return programFolder.filePath(Info(orientation).ArchiveFile);
 }

@@ -35,6 +35,11 @@ public:
     /// Hands every whole card to `visit` in order, then fails if a damaged piece follows them.
     void ReadAllCards(const std::function<void(int position, const TScheda& card)>& visit);
 
+    /// Closes the file, releasing its lock. A write the system could still refuse at that
+    /// moment (a full disk, a network share gone) makes it fail: a command that wrote calls it
+    /// before it reports success. Closing by destruction looks at nothing.
+    void Close();
+
     const QString& Name() const { return name_; }
 
 private:

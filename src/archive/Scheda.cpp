@@ -58,6 +58,12 @@ void StoreText(TScheda& card, std::size_t index, const QString& text) {
     std::memset(raw + 1 + bytes.size(), 0, static_cast<std::size_t>(field.Capacity - bytes.size()));
 }
 
+bool FitsField(std::size_t index, const QString& text) {
+    const QString trimmed = TrimText(text);
+    return trimmed.size() <= MaxFieldLength &&
+           ToAnsi(trimmed).size() <= SchedaFields.at(index).Capacity;
+}
+
 QString LoadText(const TScheda& card, std::size_t index) {
     const SchedaField& field = SchedaFields.at(index);
     const auto* raw = reinterpret_cast<const char*>(&card) + field.Offset;

@@ -98,6 +98,9 @@ QByteArrayView TrimmedBytes(const char* bytes, int length);
 /// Writes field number `index` (0-based, record order) of the card.
 void StoreText(TScheda& card, std::size_t index, const QString& text);
 
+/// True when field number `index` keeps the whole of `text`: StoreText cuts nothing from it.
+bool FitsField(std::size_t index, const QString& text);
+
 /// Reads field number `index` of the card. A length byte larger than the field's capacity
 /// (a damaged record) is read as the capacity.
 QString LoadText(const TScheda& card, std::size_t index);

@@ -7,9 +7,11 @@
 #include "archive/Archive.h"
 #include "archive/FileError.h"
 #include "archive/Logo.h"
+#include "attachments/AllegaCartella.h"
 #include "printing/StampaEtichetta.h"
 #include "search/TrovaEtichette.h"
 #include "widgets/Artwork.h"
+#include "widgets/InputLimit.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
@@ -70,6 +72,7 @@ struct Editor::Controls {
     QLabel* panInfo = nullptr;
     Picture* imgFoto = nullptr;
     QPushButton* btnFocus = nullptr;
+    InputLimit* priceLimit = nullptr;
 };
 
 Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* parent)
@@ -119,6 +122,8 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
                                const QFont& font) {
         auto* caption = new QLabel(text, panel);
         caption->setObjectName(QLatin1String(name));
+        // Typed text is shown as typed, as the label prints it: never read as markup.
+        caption->setTextFormat(Qt::PlainText);
         caption->setFont(font);
         caption->move(at);
         caption->adjustSize();
@@ -166,6 +171,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(commands["cmdStampa"], &Picture::clicked, this, &Editor::cmdStampaClick);
     connect(commands["cmdAnteprima"], &Picture::clicked, this, &Editor::cmdAnteprimaClick);
     connect(commands["cmdTrova"], &Picture::clicked, this, &Editor::cmdTrovaClick);
+    connect(commands["cmdAllega"], &Picture::clicked, this, &Editor::cmdAllegaClick);
 
     // The top row.
     Shape* shpSfondo = background("shpSfondo", placed("shpSfondo"));
@@ -258,9 +264,13 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
         box->setObjectName(QLatin1String(entry.Name));
         box->setGeometry(placed(entry.Name));
         // The price box may show more than can be typed (fifteen nines become 18 characters),
-        // so its limit applies to typing only; see txtPrezzoKeyDown.
-        if (entry.Field != PriceField)
+        // so its limit applies to what the user puts in, not to the normalised text.
+        if (entry.Field != PriceField) {
             box->setMaxLength(SchedaFields[entry.Field].Capacity);
+        } else {
+            ui_->priceLimit = new InputLimit(PriceTypingLimit, box);
+            box->setValidator(ui_->priceLimit);
+        }
         QFont font(QStringLiteral("Verdana"));
         font.setPixelSize(entry.FontPixels);
         font.setBold(true);
@@ -292,6 +302,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     // The attachment fields: hidden, but part of the card.
     for (std::size_t f = BoxCount; f < FieldCount; ++f) {
         auto* hidden = new QLabel(panel);
+        hidden->setTextFormat(Qt::PlainText);
         hidden->setObjectName(QStringLiteral("lbl") + QLatin1String(SchedaFields[f].Name));
         hidden->hide();
         ui_->hidden[f - BoxCount] = hidden;
@@ -305,6 +316,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     tahoma.setPixelSize(12);
     ui_->panInfo = new QLabel(tr("Pronto per archiviare una nuova scheda..."), panel);
     ui_->panInfo->setObjectName(QStringLiteral("panInfo"));
+    ui_->panInfo->setTextFormat(Qt::PlainText);
     ui_->panInfo->setFont(tahoma);
     ui_->panInfo->move(24, 649);
     ui_->panInfo->adjustSize();
@@ -352,7 +364,10 @@ void Editor::FormShow() {
 }
 
 void Editor::closeEvent(QCloseEvent* event) {
-    // Leaving saves nothing and asks nothing; the start menu comes back.
+    // Leaving saves nothing and asks nothing; the start menu comes back. The price box is
+    // left too.
+    if (ui_->boxes[PriceField]->hasFocus())
+        txtPrezzoExit();
     event->accept();
     emit left();
 }
@@ -381,8 +396,13 @@ bool Editor::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::FocusOut:
-        if (watched == ui_->boxes[PriceField])
-            txtPrezzoExit();
+        // The box is left for another control. Its context menu or another window taking the
+        // focus for a while is no leaving: the user comes back to go on typing (or to paste).
+        if (watched == ui_->boxes[PriceField]) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                txtPrezzoExit();
+        }
         break;
     case QEvent::KeyRelease:
         // The mock-up follows each keystroke; text changes refresh it too.
@@ -488,6 +508,17 @@ void Editor::cmdSalvaClick() {
         ui_->boxes[0]->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A long amount normalises to more than the card holds; cut, it would come back as
+    // another amount.
+    if (!FitsField(PriceField, FieldText(PriceField))) {
+        ShowMessage(this, MessageKind::Warning,
+                    tr("Attenzione: il prezzo indicato è troppo lungo per essere archiviato.\n\r"
+                       "\n\rIl prezzo, virgola e decimali compresi, non può superare i %1 "
+                       "caratteri.")
+                        .arg(SchedaFields[PriceField].Capacity));
+        ui_->boxes[PriceField]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 
     const bool stored = !Position().isEmpty();
     int position = 0;
@@ -503,6 +534,7 @@ void Editor::cmdSalvaClick() {
         } else {
             position = archive.AppendCard(card);
         }
+        archive.Close();
         SetPosition(QString::number(position));
     } catch (const FileError&) {
         ShowAccessError();
@@ -602,20 +634,30 @@ bool Editor::txtPrezzoKeyDown(const QKeyEvent* key) {
         key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool accepted = !command && typed.size() == 1 &&
                           ((typed[0] >= u'0' && typed[0] <= u'9') || typed[0] == u',');
-    if (!accepted)
-        return true;
-    const QLineEdit* box = ui_->boxes[PriceField];
-    return box->text().size() - box->selectedText().size() >= PriceTypingLimit;
+    // The box's InputLimit stops typing at fifteen characters.
+    return !accepted;
 }
 
 void Editor::txtPrezzoExit() {
     QLineEdit* box = ui_->boxes[PriceField];
-    box->setText(NormalisePrice(box->text()));
+    ui_->priceLimit->SetText(box, NormalisePrice(box->text()));
 }
 
 namespace {
 
-// "Description (*.a; *.b)|*.a;*.b|..." as Qt's name filters, "Description (*.a *.b)".
+// A pattern that matches its letters in either case ("*.jpg" as "*.[jJ][pP][gG]"): a camera
+// names its pictures "FOTO.JPG", and file dialogs may compare names case by case.
+QString EitherCase(const QString& pattern) {
+    QString result;
+    for (const QChar c : pattern)
+        result += c.isLetter() && c.toLower() != c.toUpper()
+                      ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper())
+                      : QString(c);
+    return result;
+}
+
+// "Description (*.a; *.b)|*.a;*.b|..." as Qt's name filters, "Description (*.[aA] *.[bB])".
+// The dialogs hide the patterns and show the description alone.
 QStringList NameFilters(const QString& filter) {
     QStringList result;
     const QStringList parts = filter.split(u'|');
@@ -623,8 +665,10 @@ QStringList NameFilters(const QString& filter) {
         QString description = parts[i];
         if (const qsizetype open = description.lastIndexOf(u'('); open > 0)
             description = description.left(open).trimmed();
-        result << QStringLiteral("%1 (%2)").arg(description,
-                                                QString(parts[i + 1]).replace(u';', u' '));
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            pattern = EitherCase(pattern.trimmed());
+        result << QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
     }
     return result;
 }
@@ -636,6 +680,7 @@ void Editor::btnCaricaFotoClick() {
     dlgFile.setObjectName(QStringLiteral("dlgFile"));
     dlgFile.setAcceptMode(QFileDialog::AcceptOpen);
     dlgFile.setFileMode(QFileDialog::ExistingFile);
+    dlgFile.setOption(QFileDialog::HideNameFilterDetails);
     dlgFile.setNameFilters(NameFilters(
         tr("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp")));
     if (dlgFile.exec() != QDialog::Accepted || dlgFile.selectedFiles().isEmpty())
@@ -652,6 +697,7 @@ void Editor::btnSalvaFotoClick() {
         this, tr("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
     dlgSalvaFile.setObjectName(QStringLiteral("dlgSalvaFile"));
     dlgSalvaFile.setAcceptMode(QFileDialog::AcceptSave);
+    dlgSalvaFile.setOption(QFileDialog::HideNameFilterDetails);
     dlgSalvaFile.setNameFilters(NameFilters(tr("File Jpeg (*.jpg)|*.jpg")));
     dlgSalvaFile.setDefaultSuffix(QStringLiteral("jpg"));
     dlgSalvaFile.selectFile(QStringLiteral("Foto.jpg"));
@@ -700,4 +746,10 @@ void Editor::LoadCard(const TScheda& card, int position) {
 void Editor::cmdTrovaClick() {
     TrovaEtichette frmTrova(*this, programFolder_, this);
     frmTrova.exec();
+}
+
+void Editor::cmdAllegaClick() {
+    AllegaCartella frmAllegaCartella(ui_->hidden, Info(orientation_).AttachmentsMarker,
+                                     programFolder_, this);
+    frmAllegaCartella.exec();
 }

@@ -65,6 +65,7 @@ private:
     void cmdStampaClick();
     void cmdAnteprimaClick();
     void cmdTrovaClick();
+    void cmdAllegaClick();
     void btnCaricaFotoClick();
     void btnSalvaFotoClick();
     void btnCancFotoClick();

@@ -155,7 +155,13 @@ bool Print(Report& report, QWidget* parent) {
     dialog.setObjectName(QStringLiteral("dlgStampa"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (!PaintPages(report.preparedPages(), &printer))
+    // A PDF file chosen in the dialog is written by us, so that a write that fails is seen.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (!SavePdf(report, printer.outputFileName(), printer.resolution()))
+            throw PrintError("the PDF file could not be written");
+        return true;
+    }
+    if (!PaintPages(report.preparedPages(), &printer) || printer.printerState() == QPrinter::Error)
         throw PrintError("the printer could not be written to");
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Report.h"
 #include "ReportUnits.h"
 
+#include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -81,8 +82,20 @@ QImage RenderPage(const PreparedPage& page, int dotsPerInch) {
     return image;
 }
 
-bool SavePdf(const Report& report, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setTitle(report.name());
-    return PaintPages(report.preparedPages(), &writer);
+bool SavePdf(const Report& report, const QString& path, int dotsPerInch) {
+    // The PDF engine does not look at its writes; the file does, and a write that failed
+    // (a full disk, a stick pulled out) shows in its error once it is flushed and closed.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(report.name());
+        writer.setResolution(dotsPerInch);
+        painted = PaintPages(report.preparedPages(), &writer);
+    }
+    const bool flushed = file.flush();
+    file.close();
+    return painted && flushed && file.error() == QFileDevice::NoError;
 }

@@ -27,6 +27,7 @@ bool PaintPages(const std::vector<PreparedPage>& pages, QPagedPaintDevice* devic
 /// One sheet as a white picture at `dotsPerInch` (whole dots per inch), for the preview.
 QImage RenderPage(const PreparedPage& page, int dotsPerInch);
 
-/// Writes the prepared pages of `report` to a PDF file titled with the report's name. False if
-/// the report is not prepared or the file cannot be written.
-bool SavePdf(const Report& report, const QString& path);
+/// Writes the prepared pages of `report` to a PDF file titled with the report's name, its
+/// pictures at `dotsPerInch`. False if the report is not prepared or any part of the file
+/// could not be written.
+bool SavePdf(const Report& report, const QString& path, int dotsPerInch = 1200);

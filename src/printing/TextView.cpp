@@ -27,6 +27,24 @@ const QImage& Probe96() {
     return probe;
 }
 
+// Qt rounds a font's size to whole pixels of the coordinates it is drawn in (a 13.33-pixel
+// font prints at 13). Text is therefore laid out this many times larger and drawn scaled down
+// by as much, so every font keeps the height the template gives it to 1/128 of a pixel.
+constexpr qreal TextScale = 64;
+
+// `font` at `height` report units, enlarged by TextScale, for a device of `dotsPerInch`:
+// the painter already scales report units to device pixels, and Qt turns points into pixels
+// at the device's resolution as well; the point size undoes that second step.
+QFont ScaledFont(QFont font, qreal height, int dotsPerInch) {
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setPointSizeF(height * TextScale * 72.0 / dotsPerInch);
+    return font;
+}
+
+QRectF Enlarged(const QRectF& rect) {
+    return QRectF(rect.topLeft() * TextScale, rect.size() * TextScale);
+}
+
 } // namespace
 
 TextView::TextView(QString name, const QRectF& geometry)
@@ -44,19 +62,8 @@ QString TextView::expandedText() const {
 qreal TextView::lineStep() const {
     if (lineStep_ > 0)
         return lineStep_;
-    QFont font = font_;
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setPointSizeF(fontHeight_ * 72.0 / ReportUnits::PerInch);
-    return QFontMetricsF(font, &Probe96()).lineSpacing();
-}
-
-QFont TextView::fontFor(const QPainter* painter) const {
-    // The painter already scales report units to device pixels, and Qt turns points into
-    // pixels at the device's resolution as well; the point size undoes that second step.
-    QFont font = font_;
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setPointSizeF(fontHeight_ * 72.0 / painter->device()->logicalDpiY());
-    return font;
+    const QFont font = ScaledFont(font_, fontHeight_, int(ReportUnits::PerInch));
+    return QFontMetricsF(font, &Probe96()).lineSpacing() / TextScale;
 }
 
 void TextView::draw(QPainter* painter) const {
@@ -65,22 +72,23 @@ void TextView::draw(QPainter* painter) const {
     if (fill_.isValid())
         painter->fillRect(box, fill_);
     painter->setClipRect(box, Qt::IntersectClip);
-    painter->setFont(fontFor(painter));
     painter->setPen(textColour_);
     const QRectF inner = box.adjusted(InsetX, InsetY, -InsetX, -InsetY);
     // Qt would clip at the inner rectangle; the clip at the view's edges is already set.
     const int flags = int(hAlign_) | Qt::TextSingleLine | Qt::TextDontClip;
+    const qreal step = multiLine_ ? lineStep() : 0;
+    painter->scale(1 / TextScale, 1 / TextScale);
+    painter->setFont(ScaledFont(font_, fontHeight_, painter->device()->logicalDpiY()));
     if (!multiLine_) {
-        painter->drawText(inner, flags | int(vAlign_), expandedText());
+        painter->drawText(Enlarged(inner), flags | int(vAlign_), expandedText());
     } else {
-        const qreal step = lineStep();
         qreal y = inner.top();
         if (vAlign_ & Qt::AlignVCenter)
             y = inner.center().y() - lines_.size() * step / 2;
         for (const QString& line : lines_) {
             const QString shown = expressions_ ? Expand(line) : line;
-            painter->drawText(QRectF(inner.left(), y, inner.width(), step), flags | Qt::AlignTop,
-                              shown);
+            painter->drawText(Enlarged(QRectF(inner.left(), y, inner.width(), step)),
+                              flags | Qt::AlignTop, shown);
             y += step;
         }
     }

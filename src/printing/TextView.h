@@ -65,10 +65,6 @@ public:
     qreal lineStep() const;
     void setLineStep(qreal units) { lineStep_ = units; }
 
-    /// The font as it must be set on `painter` so that it is fontHeight() report units high
-    /// whatever the device's resolution.
-    QFont fontFor(const QPainter* painter) const;
-
     void draw(QPainter* painter) const override;
     std::unique_ptr<View> clone() const override;
 

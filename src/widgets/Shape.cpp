@@ -25,7 +25,12 @@ void Shape::setGradient(const QColor& top, const QColor& bottom) {
 }
 
 void Shape::setBorder(const QColor& border) {
-    border_ = border;
+    setBorder(border, border);
+}
+
+void Shape::setBorder(const QColor& top, const QColor& bottom) {
+    border_ = top;
+    borderBottom_ = bottom;
     update();
 }
 
@@ -33,7 +38,15 @@ void Shape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintGradient(painter, rect(), top_, bottom_);
     if (border_.isValid()) {
-        painter.setPen(border_);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QRect edge = rect().adjusted(0, 0, -1, -1);
+        if (borderBottom_ == border_) {
+            painter.setPen(border_);
+        } else {
+            QLinearGradient fade(edge.topLeft(), edge.bottomLeft());
+            fade.setColorAt(0, border_);
+            fade.setColorAt(1, borderBottom_);
+            painter.setPen(QPen(QBrush(fade), 1));
+        }
+        painter.drawRect(edge);
     }
 }

@@ -21,6 +21,8 @@ public:
     void setGradient(const QColor& top, const QColor& bottom);
     /// An invalid colour draws no border.
     void setBorder(const QColor& border);
+    /// A border that fades from `top` down to `bottom`.
+    void setBorder(const QColor& top, const QColor& bottom);
 
     QColor fill() const { return top_; }
     QColor border() const { return border_; }
@@ -32,4 +34,5 @@ private:
     QColor top_ = Qt::white;
     QColor bottom_ = Qt::white;
     QColor border_;
+    QColor borderBottom_;
 };

@@ -1,3 +1,5 @@
+#include "access/Password.h"
+#include "access/PasswordStore.h"
 #include "app/Avvio.h"
 #include "app/Shell.h"
 #include "editor/Editor.h"
@@ -10,14 +12,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The moves between the start menu and the two label editors, as the user makes them.
+// The moves between the login screen, the start menu and the two label editors, as the user
+// makes them.
 class TestFlow : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
 
-    void startShowsOnlyTheStartMenu();
+    void loggingInShowsOnlyTheStartMenu();
     void pickingALabelKindOpensItsEditor_data();
     void pickingALabelKindOpensItsEditor();
     void leavingAnEditorBringsBackTheStartMenu_data();
@@ -46,8 +49,16 @@ void TestFlow::init() {
     temp_ = std::make_unique<QTemporaryDir>();
     QVERIFY(temp_->isValid());
     QCursor::setPos(QPoint(1279, 1023)); // away from every control
+    WriteStoredPassword(QDir(temp_->path()), QStringLiteral("barolo"));
     shell_ = std::make_unique<Shell>(QDir(temp_->path()));
     shell_->Start();
+    // The login screen comes first; the right password opens the start menu.
+    QVERIFY(QTest::qWaitForWindowActive(&shell_->frmPassword()));
+    QVERIFY(!shell_->frmAvvio().isVisible());
+    auto* txtPassword = shell_->frmPassword().findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    QVERIFY(txtPassword);
+    QTest::keyClicks(txtPassword, QStringLiteral("barolo"));
+    QTest::keyClick(txtPassword, Qt::Key_Return);
     QVERIFY(QTest::qWaitForWindowExposed(&shell_->frmAvvio()));
 }
 
@@ -67,8 +78,9 @@ void TestFlow::Pick(const QString& picture, Editor& editor) {
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
 }
 
-void TestFlow::startShowsOnlyTheStartMenu() {
+void TestFlow::loggingInShowsOnlyTheStartMenu() {
     QVERIFY(shell_->frmAvvio().isVisible());
+    QTRY_VERIFY(!shell_->frmPassword().isVisible());
     QVERIFY(shell_->frmAvvio().isMaximized());
     QVERIFY(!shell_->frmVerticali().isVisible());
     QVERIFY(!shell_->frmOrizzontali().isVisible());
@@ -140,6 +152,7 @@ void TestFlow::leavingAnEditorBringsBackTheStartMenu() {
     QVERIFY(shell_->frmAvvio().isMaximized());
     QTRY_VERIFY(!shown.isVisible());
     QVERIFY(!OtherEditor(editor).isVisible());
+    QVERIFY(!shell_->frmPassword().isVisible()); // hidden for the rest of the run
 }
 
 void TestFlow::comingBackShowsAnEmptyCard_data() {

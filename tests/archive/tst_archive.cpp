@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +58,7 @@ private slots:
     void readingOutsideTheCardsFails();
     void readAllCardsGoesInOrderThenReportsADamagedTail();
     void failedWriteIsAFileError();
+    void writeThatFailsWhenClosingIsAFileError();
     void twoProcessesAppendingLoseNoCard();
 
 private:
@@ -204,6 +206,25 @@ void TestArchive::failedWriteIsAFileError() {
         QCOMPARE(error.Reason(), QStringLiteral("No space left on device"));
     }
     QCOMPARE(archive.CardCount(), 2);
+}
+
+void TestArchive::writeThatFailsWhenClosingIsAFileError() {
+    // A buffered file takes the card and meets the failure only when it is flushed at the
+    // close, as a network share that is gone by then: here its descriptor is gone.
+    auto file = std::make_unique<QFile>(path_);
+    QVERIFY(file->open(QIODevice::ReadWrite));
+    const int descriptor = file->handle();
+    Archive archive(std::move(file), path_);
+    QCOMPARE(archive.AppendCard(Card(QStringLiteral("Uno"))), 1);
+    QCOMPARE(::close(descriptor), 0);
+    try {
+        archive.Close();
+        QFAIL("no FileError");
+    } catch (const FileError& error) {
+        QCOMPARE(error.Path(), path_);
+        QCOMPARE(error.Reason(), QStringLiteral("Bad file descriptor"));
+    }
+    QCOMPARE(QFileInfo(path_).size(), 0);
 }
 
 void TestArchive::twoProcessesAppendingLoseNoCard() {

@@ -202,6 +202,8 @@ private slots:
     void unreachableArchiveLeavesTheScreenAsItWas();
     void previewFollowsTyping_data();
     void previewFollowsTyping();
+    void previewShowsMarkupAsTyped_data();
+    void previewShowsMarkupAsTyped();
     void enterAndTabMoveAlongTheRing_data();
     void enterAndTabMoveAlongTheRing();
     void typingStopsAtTheMaximumLength_data();
@@ -737,6 +739,34 @@ void TestEditor::previewFollowsTyping() {
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(preview->text(), shown(typed.chopped(1)));
     QCOMPARE(edit->text(), typed.chopped(1));
+}
+
+void TestEditor::previewShowsMarkupAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("tags") << QStringLiteral("<i>Vino</i>");
+    QTest::newRow("entity") << QStringLiteral("A &lt; B");
+}
+
+// The label prints what was typed, tags and all; the mock-up must show the same, not what a
+// browser would make of it. The ink spans the width of the text as typed.
+void TestEditor::previewShowsMarkupAsTyped() {
+    QFETCH(QString, typed);
+    QTest::keyClicks(Edit("txtNome"), typed);
+    QLabel* titNome = Label("titNome");
+    QCOMPARE(titNome->text(), typed);
+    const QImage shot = titNome->grab().toImage();
+    int left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const int width = QFontMetrics(titNome->font()).horizontalAdvance(typed);
+    QVERIFY2(right - left + 1 > width * 0.9,
+             qPrintable(QStringLiteral("ink %1 px, text %2 px").arg(right - left + 1).arg(width)));
 }
 
 void TestEditor::enterAndTabMoveAlongTheRing_data() {

@@ -3,7 +3,9 @@
 #include "support/ModalBoxes.h"
 #include "widgets/Picture.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +26,31 @@ QImage Square(QSize size, QColor colour) {
 // An empty name cancels it.
 struct FileDialogSeen {
     QString title;
-    QStringList filters;
+    QStringList shown;    // the filter list as the user reads it
+    QStringList patterns; // each filter's patterns, space-separated
     QString proposed;
 };
+
+// The file names each filter admits, compared letter by letter as a platform's own file
+// dialog may compare them.
+QStringList Admitted(const FileDialogSeen& seen, const QStringList& names) {
+    QStringList admitted;
+    for (const QString& patterns : seen.patterns) {
+        QStringList matching;
+        for (const QString& name : names) {
+            for (const QString& pattern : patterns.split(u' ')) {
+                const QRegularExpression glob(
+                    QRegularExpression::wildcardToRegularExpression(pattern));
+                if (glob.match(name).hasMatch()) {
+                    matching << name;
+                    break;
+                }
+            }
+        }
+        admitted << matching.join(u',');
+    }
+    return admitted;
+}
 
 std::function<void(QWidget*)> TypeIntoFileDialog(const QString& name, FileDialogSeen* seen) {
     return [name, seen](QWidget* window) {
@@ -35,7 +59,12 @@ std::function<void(QWidget*)> TypeIntoFileDialog(const QString& name, FileDialog
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(edit);
         seen->title = dialog->windowTitle();
-        seen->filters = dialog->nameFilters();
+        for (const QString& filter : dialog->nameFilters())
+            seen->patterns << filter.section(u'(', -1).chopped(1);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < types->count(); ++i)
+            seen->shown << types->itemText(i);
         seen->proposed = edit->text();
         if (name.isEmpty()) {
             dialog->reject();
@@ -117,8 +146,13 @@ void TestLogoButtons::Load(const QString& path) {
     Click("btnCaricaFoto");
     QCOMPARE(seen.title,
              QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
-    QCOMPARE(seen.filters, (QStringList{QStringLiteral("Immagine JPEG (*.jpg *.jpeg)"),
-                                        QStringLiteral("Immagine Bitmap (*.bmp)")}));
+    QCOMPARE(seen.shown,
+             (QStringList{QStringLiteral("Immagine JPEG"), QStringLiteral("Immagine Bitmap")}));
+    // A camera's upper-case names are listed too, whatever dialog the platform gives.
+    const QStringList names{"foto.jpg", "FOTO.JPG", "Foto.Jpeg", "logo.bmp", "LOGO.BMP",
+                            "foto.png", "jpg",      "note.txt"};
+    QCOMPARE(Admitted(seen, names), (QStringList{"foto.jpg,FOTO.JPG,Foto.Jpeg",
+                                                 "logo.bmp,LOGO.BMP"}));
 }
 
 void TestLogoButtons::loadedPictureIsFittedAndCentred_data() {
@@ -177,7 +211,9 @@ void TestLogoButtons::savingWithoutExtensionWritesAJpeg() {
     Click("btnSalvaFoto");
     QCOMPARE(seen.title,
              QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
-    QCOMPARE(seen.filters, QStringList{QStringLiteral("File Jpeg (*.jpg)")});
+    QCOMPARE(seen.shown, QStringList{QStringLiteral("File Jpeg")});
+    QCOMPARE(Admitted(seen, {"Foto.jpg", "FOTO.JPG", "foto.jpeg"}),
+             QStringList{QStringLiteral("Foto.jpg,FOTO.JPG")});
     QCOMPARE(seen.proposed, QStringLiteral("Foto.jpg"));
 
     QImageReader written(folder_->filePath(QStringLiteral("Etichetta.jpg")));

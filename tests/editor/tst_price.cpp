@@ -1,8 +1,13 @@
+#include "app/Application.h"
+#include "archive/Archive.h"
 #include "editor/Editor.h"
+#include "support/ContextMenu.h"
+#include "support/ModalBoxes.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +25,10 @@ private slots:
     void keyFilterLetsOnlyDigitsAndTheCommaThrough();
     void tabStillLeavesTheBox();
     void typingStopsAtFifteenCharacters();
+    void nothingLongerThanFifteenArrives_data();
+    void nothingLongerThanFifteenArrives();
+    void anotherWindowIsNoLeaving();
+    void aPriceTheCardCannotHoldIsNotSaved();
 
 private:
     QLineEdit* Box(const char* name) const {
@@ -27,9 +36,11 @@ private:
     }
     void Enter(const QString& keys);
     void Leave();
+    void Paste(const QString& text);
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Editor> editor_;
+    std::unique_ptr<ModalBoxes> boxes_;
 };
 
 void TestPrice::init() {
@@ -37,10 +48,19 @@ void TestPrice::init() {
     editor_ = std::make_unique<Editor>(Orientation::Verticale, QDir(folder_->path()));
     editor_->showMaximized();
     QVERIFY(QTest::qWaitForWindowActive(editor_.get()));
+    boxes_ = std::make_unique<ModalBoxes>();
 }
 
 void TestPrice::cleanup() {
+    QVERIFY2(boxes_->unexpected().isEmpty(), qPrintable(boxes_->unexpected().join(u',')));
+    boxes_.reset();
     editor_.reset();
+}
+
+// Through the box's context menu, the one way to paste: the key filter drops Ctrl+V.
+void TestPrice::Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QVERIFY(ChooseFromContextMenu(Box("txtPrezzo"), QStringLiteral("Incolla")));
 }
 
 // Into the box, over whatever it held.
@@ -141,8 +161,8 @@ void TestPrice::pastedTextBypassesTheKeyFilter() {
     QFETCH(QString, pasted);
     QFETCH(QString, shown);
     Enter(QString());
-    QApplication::clipboard()->setText(pasted);
-    Box("txtPrezzo")->paste(); // as the box's context menu does
+    // Opening the menu is no leaving: the empty box is not made "0,00" first.
+    Paste(pasted);
     QCOMPARE(Box("txtPrezzo")->text(), pasted);
     Leave();
     QCOMPARE(Box("txtPrezzo")->text(), shown);
@@ -193,5 +213,95 @@ void TestPrice::typingStopsAtFifteenCharacters() {
     QCOMPARE(Box("txtPrezzo")->text(), QStringLiteral("99") + QString(13, u'1'));
 }
 
-QTEST_MAIN(TestPrice)
+void TestPrice::nothingLongerThanFifteenArrives_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("after");
+
+    const QString twenty = QStringLiteral("12345678901234567890");
+    QTest::newRow("pasted into an empty box") << "" << false << twenty << twenty.left(15);
+    QTest::newRow("pasted after a price") << "12,5" << false << twenty << "12,5" + twenty.left(11);
+    QTest::newRow("dropped") << "" << true << twenty << twenty.left(15);
+    QTest::newRow("fits whole") << "7" << false << "00000000000000" << "700000000000000";
+}
+
+void TestPrice::nothingLongerThanFifteenArrives() {
+    QFETCH(QString, before);
+    QFETCH(bool, dropped);
+    QFETCH(QString, arriving);
+    QFETCH(QString, after);
+    Enter(before);
+    QLineEdit* box = Box("txtPrezzo");
+    if (!dropped) {
+        Paste(arriving);
+    } else {
+        QMimeData data;
+        data.setText(arriving);
+        const QPointF at = box->rect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+    QCOMPARE(box->text(), after);
+}
+
+// Switching to another program and back leaves the typing as it was.
+void TestPrice::anotherWindowIsNoLeaving() {
+    Enter(QStringLiteral("12,5"));
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!Box("txtPrezzo")->hasFocus());
+    QCOMPARE(Box("txtPrezzo")->text(), QStringLiteral("12,5"));
+    other.close();
+    editor_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor_.get()));
+    QTRY_VERIFY(Box("txtPrezzo")->hasFocus());
+    QCOMPARE(Box("txtPrezzo")->text(), QStringLiteral("12,5"));
+    Leave();
+    QCOMPARE(Box("txtPrezzo")->text(), QStringLiteral("12,50"));
+}
+
+// Thirteen integer digits normalise to sixteen characters: one more than the card holds.
+void TestPrice::aPriceTheCardCannotHoldIsNotSaved() {
+    QTest::keyClicks(Box("txtProdotto"), QStringLiteral("Barolo"));
+    Enter(QStringLiteral("1234567890123"));
+    QTest::mouseClick(editor_->findChild<QWidget*>(QStringLiteral("cmdSalva")), Qt::LeftButton);
+    QCOMPARE(Box("txtPrezzo")->text(), QStringLiteral("1234567890123,00"));
+    const ModalBox refused{QMessageBox::Warning, QStringLiteral("Attenzione"),
+                           QStringLiteral("Attenzione: il prezzo indicato è troppo lungo per "
+                                          "essere archiviato.\n\r\n\rIl prezzo, virgola e "
+                                          "decimali compresi, non può superare i 15 caratteri."),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
+    QCOMPARE(boxes_->boxes(), QList<ModalBox>{refused});
+    QCOMPARE(editor_->focusWidget(), Box("txtPrezzo"));
+    QVERIFY(editor_->findChild<QLabel*>(QStringLiteral("lblPosizione"))->text().isEmpty());
+    QCOMPARE(OpenArchive(QDir(folder_->path()), Orientation::Verticale).CardCount(), 0);
+
+    // Twelve digits fit, and come back as they were typed.
+    boxes_->clear();
+    editor_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor_.get()));
+    Enter(QStringLiteral("123456789012,5"));
+    QTest::mouseClick(editor_->findChild<QWidget*>(QStringLiteral("cmdSalva")), Qt::LeftButton);
+    QCOMPARE(boxes_->boxes().size(), 1);
+    QCOMPARE(boxes_->boxes().first().icon, QMessageBox::Information);
+    TScheda card = OpenArchive(QDir(folder_->path()), Orientation::Verticale).ReadCard(1);
+    QCOMPARE(LoadText(card, 3), QStringLiteral("123456789012,50"));
+}
+
+int main(int argc, char* argv[]) {
+    // The program's own application object: Qt's menus speak Italian, as the user sees them.
+    Application application(argc, argv);
+    TestPrice test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_price.moc"

@@ -513,18 +513,23 @@ void TestPrintScreens::cancelledPrintDialogClosesTheScreenSilently() {
 
 void TestPrintScreens::printerThatCannotBeWrittenGivesTheWarning_data() {
     QTest::addColumn<bool>("fromPreview");
-    QTest::newRow("print screen") << false;
-    QTest::newRow("print button of the preview") << true;
+    QTest::addColumn<bool>("fullDevice");
+    QTest::newRow("print screen, stick pulled out") << false << false;
+    QTest::newRow("print button of the preview, stick pulled out") << true << false;
+    QTest::newRow("print screen, full disk") << false << true;
+    QTest::newRow("print button of the preview, full disk") << true << true;
 }
 
 void TestPrintScreens::printerThatCannotBeWrittenGivesTheWarning() {
     QFETCH(bool, fromPreview);
+    QFETCH(bool, fullDevice);
     Type(FullCard);
     // A folder that is there when the user confirms the dialog and gone when the label is
     // printed, as a memory stick pulled out: the print dialog's own check passes, then the
-    // printer cannot be written to.
+    // printer cannot be written to. Or a device that opens but takes no byte, as a full disk.
     QTemporaryDir stick;
-    const QString pdf = stick.filePath(QStringLiteral("chiavetta/etichetta.pdf"));
+    const QString pdf = fullDevice ? QStringLiteral("/dev/full")
+                                   : stick.filePath(QStringLiteral("chiavetta/etichetta.pdf"));
     QVERIFY(QDir(stick.path()).mkdir(QStringLiteral("chiavetta")));
     OpenScreen(fromPreview ? "cmdAnteprima" : "cmdStampa", [&](QDialog* screen) {
         if (fromPreview) {
@@ -540,6 +545,13 @@ void TestPrintScreens::printerThatCannotBeWrittenGivesTheWarning() {
             connect(dialog, &QDialog::finished, dialog, [&stick] {
                 QDir(stick.filePath(QStringLiteral("chiavetta"))).removeRecursively();
             });
+            // The dialog asks before it overwrites a file that is there.
+            if (fullDevice)
+                modal_->onNextModal([](QWidget* question) {
+                    auto* box = qobject_cast<QMessageBox*>(question);
+                    QVERIFY(box);
+                    box->button(QMessageBox::Yes)->click();
+                });
             QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         });
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnStampa")),
@@ -549,8 +561,11 @@ void TestPrintScreens::printerThatCannotBeWrittenGivesTheWarning() {
     const ModalBox warning{QMessageBox::Warning, QStringLiteral("Attenzione"),
                            fromPreview ? PreviewFailed : PrintFailed,
                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
-    QCOMPARE(modal_->boxes(), QList<ModalBox>{warning});
-    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(!modal_->boxes().isEmpty());
+    QCOMPARE(modal_->boxes().last(), warning);
+    QCOMPARE(modal_->boxes().size(), fullDevice ? 2 : 1);
+    if (!fullDevice)
+        QVERIFY(!QFile::exists(pdf));
     EditorIsBack();
     // The editor is as it was.
     QCOMPARE(Control<QLineEdit>("txtNome")->text(), QStringLiteral("Rosso di Collina"));

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +98,19 @@ double FirstAlongColumn(const QImage& sheet, double xMm, double fromMm, double t
             return Mm(y);
     }
     return qQNaN();
+}
+
+// The same over the columns from `leftMm` to `rightMm`, a quarter millimetre apart: the first
+// match in any of them (NaN if none), so a line of text is found whatever letters it has.
+double FirstAlongColumns(const QImage& sheet, double leftMm, double rightMm, double fromMm,
+                         double toMm, const Pixel& match) {
+    double first = qQNaN();
+    for (double x = leftMm; x <= rightMm; x += 0.25) {
+        const double y = FirstAlongColumn(sheet, x, fromMm, toMm, match);
+        if (!qIsNaN(y) && (qIsNaN(first) || (toMm > fromMm ? y < first : y > first)))
+            first = y;
+    }
+    return first;
 }
 
 // Pixels matching `match` inside a rectangle given in millimetres.
@@ -217,6 +231,7 @@ private slots:
     void longTextIsCutAtTheViewsEdges();
     void fontHeightDoesNotDependOnTheDevice_data();
     void fontHeightDoesNotDependOnTheDevice();
+    void fractionalFontHeightsPrintAsGiven();
     void bracketsPrintAsTypedUnlessDateIsAsked();
     void ornamentsAreOpaqueWithRoomForTheTexts();
     void fillingTheLabelTakesTrimmedPreviewTexts();
@@ -505,6 +520,34 @@ void TestReport::fontHeightDoesNotDependOnTheDevice() {
     QVERIFY2(height > 5.0 && height < 6.2, qPrintable(QString::number(height)));
 }
 
+// The red line's font is 40/3 pixels (10 points), the lines' 16, both Times: the same word
+// prints in the ratio of the two, as poppler reads the boxes of the PDF's words.
+void TestReport::fractionalFontHeightsPrintAsGiven() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is needed to look into the PDF");
+    auto report = LabelTemplate(Orientation::Verticale);
+    SetTexts(*report, QString());
+    report->FindObject<TextView>(QStringLiteral("txtRosso"))->setText(QStringLiteral("Rosso"));
+    report->FindObject<TextView>(QStringLiteral("txtRigo01"))->setText(QStringLiteral("Righe"));
+    report->PrepareReport();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
+    QVERIFY(SavePdf(*report, pdf));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\w+)</word>)re"));
+    QMap<QString, double> height;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html))
+        height[m.captured(5)] = m.captured(4).toDouble() - m.captured(2).toDouble();
+    QVERIFY2(height.contains(QStringLiteral("Rosso")) && height.contains(QStringLiteral("Righe")),
+             qPrintable(html));
+    const double ratio = height[QStringLiteral("Rosso")] / height[QStringLiteral("Righe")];
+    QVERIFY2(qAbs(ratio - (40.0 / 3) / 16) < 0.002, qPrintable(QString::number(ratio)));
+}
+
 void TestReport::bracketsPrintAsTypedUnlessDateIsAsked() {
     const QString typed = QStringLiteral("[DATE] [Prodotto] <1+1>");
     const QString today = FormatShortDate(QDate::currentDate());
@@ -630,14 +673,14 @@ void TestReport::summarySplitsLinesAcrossLandscapePages() {
     // page follows its last line (10 units of band, then the bar 2 mm down its band).
     const QList<QImage> images = Sheets(*report, Device::Image);
     QCOMPARE(qsizetype(images.size()), qsizetype(sheets.size()));
-    QVERIFY(FirstAlongColumn(images[1], 15, 10, 20, Dark) < 11.5);
+    QVERIFY(FirstAlongColumns(images[1], 12, 20, 10, 20, Dark) < 11.5);
     const auto* last =
         static_cast<const TextView*>(sheets.back().find(QStringLiteral("txtRiepilogo")));
     const double lastLine = 10 + ReportUnits::ToMm(last->lines().size() * SummaryLineStep);
     const double bar = FirstAlongColumn(images.back(), 30, 10, 200, SlateGrey);
     QVERIFY2(qAbs(bar - (lastLine + ReportUnits::ToMm(10) + 2)) < 0.3,
              qPrintable(QString::number(bar)));
-    QVERIFY(FirstAlongColumn(images.back(), 15, lastLine - 3, lastLine, Dark) < lastLine);
+    QVERIFY(FirstAlongColumns(images.back(), 12, 20, lastLine - 3, lastLine, Dark) < lastLine);
 }
 
 void TestReport::emptySummaryIsOnePageWithTitleAndDateBar_data() {

@@ -1,0 +1,32 @@
+// Build helper: gives a program folder its password file, with the initial password, when it
+// has none yet. An existing file holds the user's own password and is never touched.
+//
+//     brindora_initial_password <program folder>
+
+#include "PasswordStore.h"
+#include "app/Settings.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <exception>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QTextStream err(stderr);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 2) {
+        err << "usage: brindora_initial_password <program folder>\n";
+        return 2;
+    }
+    const QDir folder(arguments[1]);
+    try {
+        const bool written =
+            WriteInitialPasswordFile(folder, QString::fromUtf8(Settings::InitialPassword));
+        QTextStream(stdout) << folder.filePath(QLatin1String(PasswordFileName))
+                            << (written ? ": written\n" : ": already there, kept\n");
+        return 0;
+    } catch (const std::exception& error) {
+        err << error.what() << '\n';
+        return 1;
+    }
+}

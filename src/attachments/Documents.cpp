@@ -1,0 +1,47 @@
+#include "Documents.h"
+
+#include "archive/Scheda.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+QString DocumentsFolder(const QDir& programFolder) {
+    return programFolder.filePath(QLatin1String(DocumentsFolderName));
+}
+
+QString DocumentName(const QString& text) {
+    const QString trimmed = TrimText(text);
+    // Names in an archive may come from a Windows copy of the program, so both separators cut.
+    const qsizetype cut = std::max(trimmed.lastIndexOf(u'/'), trimmed.lastIndexOf(u'\\'));
+    const QString name = TrimText(trimmed.mid(cut + 1));
+    if (name == u'.' || name == QStringLiteral(".."))
+        return {};
+    return name;
+}
+
+QString DocumentPath(const QDir& programFolder, const QString& text) {
+    const QString name = DocumentName(text);
+    return name.isEmpty() ? QString() : QDir(DocumentsFolder(programFolder)).filePath(name);
+}
+
+bool CopyDocument(const QString& source, const QString& destination) {
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    // An unfinished QSaveFile removes its temporary file, leaving the destination untouched.
+    QSaveFile to(destination);
+    if (!to.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = from.read(buffer.data(), buffer.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        if (to.write(buffer.constData(), read) != read)
+            return false;
+    }
+    return to.commit();
+}

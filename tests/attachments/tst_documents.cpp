@@ -1,0 +1,133 @@
+#include "attachments/Documents.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void namesKeepOnlyTheirLastPart_data();
+    void namesKeepOnlyTheirLastPart();
+    void copyReplacesTheDocumentOnlyWhenWhole();
+    void failedCopyLeavesTheOldDocumentAndNoLeftovers_data();
+    void failedCopyLeavesTheOldDocumentAndNoLeftovers();
+};
+
+void TestDocuments::namesKeepOnlyTheirLastPart_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name"); // empty: refused
+
+    QTest::newRow("bare name") << "Scheda tecnica.pdf"
+                               << "Scheda tecnica.pdf";
+    QTest::newRow("blanks and a tab around") << " \tanalisi.txt  "
+                                             << "analisi.txt";
+    QTest::newRow("no extension") << "LEGGIMI"
+                                  << "LEGGIMI";
+    QTest::newRow("climbing up") << "../../x"
+                                 << "x";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "passwd";
+    QTest::newRow("windows folders") << "..\\..\\Windows\\win.ini"
+                                     << "win.ini";
+    QTest::newRow("windows drive") << "C:\\Documenti\\vino.doc"
+                                   << "vino.doc";
+    QTest::newRow("blanks after the cut") << "cartella/ nota.txt "
+                                          << "nota.txt";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks only") << "   "
+                                 << "";
+    QTest::newRow("dot") << "."
+                         << "";
+    QTest::newRow("dot dot") << ".."
+                             << "";
+    QTest::newRow("dot dot at the end") << "a/b/.."
+                                        << "";
+    QTest::newRow("dot dot and a blank") << "a\\ .. "
+                                         << "";
+    QTest::newRow("folder only") << "/tmp/"
+                                 << "";
+    QTest::newRow("three dots are a name") << "..."
+                                           << "...";
+}
+
+void TestDocuments::namesKeepOnlyTheirLastPart() {
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(DocumentName(text), name);
+
+    const QDir program(QStringLiteral("/programma"));
+    QCOMPARE(DocumentsFolder(program), QStringLiteral("/programma/Documenti_Allegati"));
+    QCOMPARE(DocumentPath(program, text),
+             name.isEmpty() ? QString() : QStringLiteral("/programma/Documenti_Allegati/") + name);
+}
+
+void TestDocuments::copyReplacesTheDocumentOnlyWhenWhole() {
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkdir(QStringLiteral("cartella")));
+    const QString source = root.filePath(QStringLiteral("nuovo.pdf"));
+    const QString destination = root.filePath(QStringLiteral("cartella/nuovo.pdf"));
+    // Larger than one read, with every byte value.
+    QByteArray content;
+    for (int i = 0; i < 200000; ++i)
+        content.append(char(i * 7 % 256));
+    QVERIFY(Write(source, content));
+    QVERIFY(Write(destination, "vecchio"));
+
+    QVERIFY(CopyDocument(source, destination));
+    QCOMPARE(Read(destination), content);
+    QCOMPARE(Read(source), content);
+    // Copying a document onto itself keeps it.
+    QVERIFY(CopyDocument(destination, destination));
+    QCOMPARE(Read(destination), content);
+    QCOMPARE(QDir(root.filePath(QStringLiteral("cartella"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("nuovo.pdf")});
+}
+
+void TestDocuments::failedCopyLeavesTheOldDocumentAndNoLeftovers_data() {
+    QTest::addColumn<QString>("source");      // in the temporary folder unless absolute
+    QTest::addColumn<QString>("destination"); // in the temporary folder
+
+    // Its first byte already cannot be read, for any user.
+    QTest::newRow("unreadable source") << "/proc/self/mem"
+                                       << "cartella/mem";
+    QTest::newRow("missing source") << "nessuno.pdf"
+                                    << "cartella/mem";
+    QTest::newRow("missing folder") << "nuovo.pdf"
+                                    << "altrove/mem";
+}
+
+void TestDocuments::failedCopyLeavesTheOldDocumentAndNoLeftovers() {
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QTemporaryDir temp;
+    const QDir root(temp.path());
+    QVERIFY(root.mkdir(QStringLiteral("cartella")));
+    QVERIFY(Write(root.filePath(QStringLiteral("nuovo.pdf")), "nuovo"));
+    QVERIFY(Write(root.filePath(QStringLiteral("cartella/mem")), "vecchio"));
+
+    QVERIFY(!CopyDocument(root.filePath(source), root.filePath(destination)));
+    QCOMPARE(Read(root.filePath(QStringLiteral("cartella/mem"))), QByteArray("vecchio"));
+    QCOMPARE(QDir(root.filePath(QStringLiteral("cartella"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("mem")});
+    QVERIFY(!root.exists(QStringLiteral("altrove")));
+}
+
+QTEST_GUILESS_MAIN(TestDocuments)
+#include "tst_documents.moc"
