@@ -32,6 +32,11 @@ QByteArray StoreText(const QString& text, int capacity) {
 }
 
 QString LoadText(const char* bytes, int length) {
+    const QByteArrayView text = TrimmedBytes(bytes, length);
+    return text.isEmpty() ? QString() : FromAnsi(text);
+}
+
+QByteArrayView TrimmedBytes(const char* bytes, int length) {
     // Bytes 0x00-0x20 are exactly the characters U+0000-U+0020 in the code page, so trimming
     // the bytes before decoding gives the same text with less work.
     int begin = 0;
@@ -40,9 +45,7 @@ QString LoadText(const char* bytes, int length) {
         ++begin;
     while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
         --end;
-    if (begin == end)
-        return QString();
-    return FromAnsi(QByteArrayView(bytes + begin, end - begin));
+    return QByteArrayView(bytes + begin, end - begin);
 }
 
 void StoreText(TScheda& card, std::size_t index, const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -90,6 +91,10 @@ QByteArray StoreText(const QString& text, int capacity);
 /// Field bytes (the text after the length byte) back to trimmed screen text.
 QString LoadText(const char* bytes, int length);
 
+/// The field bytes that LoadText decodes: trimmed, still in the code page (one byte for each
+/// character of the text).
+QByteArrayView TrimmedBytes(const char* bytes, int length);
+
 /// Writes field number `index` (0-based, record order) of the card.
 void StoreText(TScheda& card, std::size_t index, const QString& text);
 
@@ -108,4 +113,8 @@ template <int C> void StoreText(ShortString<C>& field, const QString& text) {
 
 template <int C> QString LoadText(const ShortString<C>& field) {
     return LoadText(field.Text, field.Length < C ? field.Length : C);
+}
+
+template <int C> QByteArrayView TrimmedBytes(const ShortString<C>& field) {
+    return TrimmedBytes(field.Text, field.Length < C ? field.Length : C);
 }

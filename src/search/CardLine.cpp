@@ -1,68 +1,43 @@
 #include "CardLine.h"
 
-#include "archive/Archive.h"
-
-#include <algorithm>
+#include "archive/AnsiText.h"
 
 namespace {
 
-bool Holds(const QString& line, const QString& key) {
-    return !key.isEmpty() && LowerAscii(line).contains(key);
-}
-
-char16_t LowerAsciiUnit(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+// The field's bytes padded with spaces or cut to `width`. Widths count characters, and every
+// character of the code page is one byte and one UTF-16 unit, so bytes count the same.
+void AppendFitted(QByteArray& line, QByteArrayView field, qsizetype width) {
+    const qsizetype kept = std::min(field.size(), width);
+    line.append(field.first(kept));
+    line.append(width - kept, ' ');
 }
 
 } // namespace
 
-QString Fit(const QString& text, int width) {
-    return (text + QString(width, u' ')).left(width);
+void AppendCardLine(QByteArray& line, const TScheda& card) {
+    AppendFitted(line, TrimmedBytes(card.Prodotto), 30);
+    line.append("  ");
+    AppendFitted(line, TrimmedBytes(card.Imbottigliatore), 28);
+    line.append("  Lotto: ");
+    AppendFitted(line, TrimmedBytes(card.Lotto), 20);
+    static const QByteArray price = ToAnsi(u"  Prezzo: \u20ac ");
+    line.append(price);
+    AppendFitted(line, TrimmedBytes(card.Prezzo), 15);
+    line.append("  Note: ");
+    line.append(TrimmedBytes(card.Note));
 }
 
 QString CardLine(const TScheda& card) {
-    return Fit(LoadText(card.Prodotto), 30) + QStringLiteral("  ") +
-           Fit(LoadText(card.Imbottigliatore), 28) + QStringLiteral("  Lotto: ") +
-           Fit(LoadText(card.Lotto), 20) + QStringLiteral("  Prezzo: \u20ac ") +
-           Fit(LoadText(card.Prezzo), 15) + QStringLiteral("  Note: ") + LoadText(card.Note);
+    QByteArray line;
+    AppendCardLine(line, card);
+    return FromAnsi(line);
 }
 
 QString LowerAscii(const QString& text) {
     QString lowered = text;
-    for (QChar& c : lowered)
-        c = QChar(LowerAsciiUnit(c.unicode()));
+    for (QChar& c : lowered) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
     return lowered;
-}
-
-bool CardLineLess(const QString& a, const QString& b) {
-    return std::lexicographical_compare(
-        a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-        [](QChar x, QChar y) { return LowerAsciiUnit(x.unicode()) < LowerAsciiUnit(y.unicode()); });
-}
-
-std::optional<int> FindNext(const QStringList& lines, int selected, const QString& key,
-                            const QString& lastKey) {
-    if (lines.isEmpty())
-        return std::nullopt;
-    const int count = static_cast<int>(lines.size());
-    const bool newKey = key != lastKey;
-    const int start = newKey ? 0 : std::clamp(selected, 0, count - 1);
-    if (newKey && Holds(lines.first(), key))
-        return 0;
-    int i = start;
-    do {
-        i = (i + 1) % count;
-        if (Holds(lines[i], key))
-            return i;
-    } while (i != start);
-    return std::nullopt;
-}
-
-void CardsWithLine(Archive& archive, const QString& line,
-                   const std::function<void(int position, const TScheda& card)>& found) {
-    const QString wanted = TrimText(line);
-    archive.ReadAllCards([&](int position, const TScheda& card) {
-        if (TrimText(CardLine(card)) == wanted)
-            found(position, card);
-    });
 }

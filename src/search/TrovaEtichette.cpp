@@ -1,6 +1,7 @@
 #include "TrovaEtichette.h"
 
 #include "CardLine.h"
+#include "CardLineModel.h"
 #include "app/ProcessFormats.h"
 #include "archive/Archive.h"
 #include "archive/FileError.h"
@@ -14,30 +15,38 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
 const QColor SteelBlue(0x46, 0x82, 0xB4);
 const QColor Wheat(0xF5, 0xDE, 0xB3);
 
-// A line of the list, kept in the list's own order.
-class CardLineItem : public QListWidgetItem {
+// The width of every line of the list, wider than the list, so long lines scroll sideways.
+constexpr int ItemWidth = 1600;
+
+// All lines have the size of the longest one, and at least the item width, so the list measures
+// one line instead of a hundred thousand and can still be scrolled to the end of any line.
+class CardLineDelegate : public QStyledItemDelegate {
 public:
-    explicit CardLineItem(const QString& line)
-        : QListWidgetItem(line) {
-        QFont courier(QStringLiteral("Courier New"));
-        courier.setPixelSize(12);
-        setFont(courier);
-        setForeground(Qt::black);
+    CardLineDelegate(const CardLineModel& lines, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , lines_(lines) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int longest = lines_.LongestRow();
+        const QSize size =
+            QStyledItemDelegate::sizeHint(option, longest < 0 ? index : lines_.index(longest));
+        return QSize(std::max(size.width(), ItemWidth), size.height());
     }
 
-    bool operator<(const QListWidgetItem& other) const override {
-        return CardLineLess(text(), other.text());
-    }
+private:
+    const CardLineModel& lines_;
 };
 
 } // namespace
@@ -104,13 +113,26 @@ TrovaEtichette::TrovaEtichette(Editor& editor, const QDir& programFolder, QWidge
     btnTrova_ = btnTrova;
 
     shape("shpLista", QRect(8, 168, 817, 313))->setGradient(SteelBlue, Qt::white);
-    lstRecords_ = new QListWidget(panel);
+    lines_ = new CardLineModel(this);
+    lstRecords_ = new QListView(panel);
     lstRecords_->setObjectName(QStringLiteral("lstRecords"));
     lstRecords_->setGeometry(16, 176, 801, 273);
-    lstRecords_->setSortingEnabled(true);
+    lstRecords_->setModel(lines_);
+    lstRecords_->setItemDelegate(new CardLineDelegate(*lines_, lstRecords_));
+    lstRecords_->setUniformItemSizes(true);
+    lstRecords_->setTextElideMode(Qt::ElideNone);
+    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The lines are columns of plain text: a monospaced font, black.
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPixelSize(12);
+    lstRecords_->setFont(courier);
+    QPalette black = lstRecords_->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    lstRecords_->setPalette(black);
     lstRecords_->viewport()->installEventFilter(this);
 
     auto* lblRigo03 =
@@ -156,23 +178,33 @@ void TrovaEtichette::showEvent(QShowEvent* event) {
 void TrovaEtichette::FormShow() {
     lastKey_.clear();
     txtTrova_->clear();
-    lstRecords_->clear();
+    lines_->Clear();
     // A card that cannot be read ends the list where it is, without a word.
     try {
-        OpenArchive(programFolder_, editor_.orientation())
-            .ReadAllCards([this](int, const TScheda& card) {
-                if (!LoadText(card.Prodotto).isEmpty())
-                    lstRecords_->addItem(new CardLineItem(CardLine(card)));
-            });
+        Archive archive = OpenArchive(programFolder_, editor_.orientation());
+        lines_->Fill(archive);
     } catch (const FileError&) {
     }
-    lstRecords_->setCurrentRow(-1);
+    lstRecords_->setCurrentIndex(QModelIndex());
     txtTrova_->setFocus();
 }
 
-void TrovaEtichette::closeEvent(QCloseEvent* event) {
-    lstRecords_->clear();
-    QDialog::closeEvent(event);
+void TrovaEtichette::done(int result) {
+    QDialog::done(result);
+    FormClose();
+}
+
+void TrovaEtichette::FormClose() {
+    lines_->Clear();
+}
+
+void TrovaEtichette::keyPressEvent(QKeyEvent* event) {
+    // Only Chiudi and a double-click close this screen: Escape does nothing here.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TrovaEtichette::eventFilter(QObject* watched, QEvent* event) {
@@ -192,38 +224,44 @@ bool TrovaEtichette::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+int TrovaEtichette::SelectedRow() const {
+    const QModelIndexList selected = lstRecords_->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TrovaEtichette::SelectRow(int row) {
+    const QModelIndex line = lines_->index(row);
+    lstRecords_->setCurrentIndex(line);
+    lstRecords_->scrollTo(line);
+}
+
 void TrovaEtichette::btnTrovaClick() {
-    if (lstRecords_->count() == 0) {
+    if (lines_->rowCount() == 0) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brindora"),
                         tr("Ricerca non applicabile: la lista non contiene nessuna voce."),
                         QMessageBox::Ok, this);
         box.exec();
         return;
     }
-    if (lstRecords_->currentRow() < 0 || !lstRecords_->currentItem()->isSelected())
-        lstRecords_->setCurrentRow(0);
-    QStringList lines;
-    for (int i = 0; i < lstRecords_->count(); ++i)
-        lines << lstRecords_->item(i)->text();
+    if (SelectedRow() < 0)
+        SelectRow(0);
     const QString key = LowerAscii(txtTrova_->text());
-    if (const std::optional<int> found =
-            FindNext(lines, lstRecords_->currentRow(), key, lastKey_)) {
-        lstRecords_->setCurrentRow(*found);
-        lstRecords_->scrollToItem(lstRecords_->currentItem());
-    }
+    if (const std::optional<int> found = lines_->FindNext(SelectedRow(), key, lastKey_))
+        SelectRow(*found);
     lastKey_ = key;
 }
 
 void TrovaEtichette::lstRecordsDblClick() {
-    // The card goes straight into the editor's controls; a card that cannot be read ends the
-    // loading where it is, and the screen closes all the same.
-    const QListWidgetItem* selected = lstRecords_->currentItem();
-    if (selected && selected->isSelected()) {
+    // The line knows where its card is: one read brings back the very card clicked, even when
+    // another card has the same line. A card that cannot be read ends the loading where it is,
+    // and the screen closes all the same.
+    const int row = SelectedRow();
+    if (row >= 0) {
         try {
-            Archive archive = OpenArchive(programFolder_, editor_.orientation());
-            CardsWithLine(archive, selected->text(), [this](int position, const TScheda& card) {
-                editor_.LoadCard(card, position);
-            });
+            const int position = lines_->Position(row);
+            const TScheda card =
+                OpenArchive(programFolder_, editor_.orientation()).ReadCard(position);
+            editor_.LoadCard(card, position);
         } catch (const FileError&) {
         }
     }
@@ -231,11 +269,8 @@ void TrovaEtichette::lstRecordsDblClick() {
 }
 
 void TrovaEtichette::btnStampaClick() {
-    QStringList lines;
-    for (int i = 0; i < lstRecords_->count(); ++i)
-        lines << lstRecords_->item(i)->text();
     std::unique_ptr<Report> frxReport = SummaryTemplate();
-    FillSummary(*frxReport, lines);
+    FillSummary(*frxReport, lines_->Lines());
     frxReport->PrepareReport();
     Print(*frxReport, this);
 }

@@ -3,9 +3,10 @@
 #include <QDialog>
 #include <QDir>
 
+class CardLineModel;
 class Editor;
 class QLineEdit;
-class QListWidget;
+class QListView;
 
 /// The search screens `frmTrovaEtichetteVer` and `frmTrovaEtichetteOri`: every card of the
 /// editor's archive as one line, a search through the lines, a double-click that loads the card
@@ -15,10 +16,12 @@ class TrovaEtichette : public QDialog {
 public:
     TrovaEtichette(Editor& editor, const QDir& programFolder, QWidget* parent = nullptr);
 
+    void done(int result) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -28,11 +31,16 @@ private:
     void lstRecordsDblClick();
     void btnStampaClick();
     void btnChiudiClick();
+    void FormClose();
+    /// The selected line, or -1.
+    int SelectedRow() const;
+    void SelectRow(int row);
 
     Editor& editor_;
     QDir programFolder_;
     QString lastKey_;
     QLineEdit* txtTrova_ = nullptr;
-    QListWidget* lstRecords_ = nullptr;
+    CardLineModel* lines_ = nullptr;
+    QListView* lstRecords_ = nullptr;
     QWidget* btnTrova_ = nullptr;
 };

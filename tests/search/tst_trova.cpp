@@ -18,12 +18,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,10 +155,13 @@ const QList<HandCard> ListCards = {
            QStringLiteral("8,00")),
     Listed(QStringLiteral("Zibibbo"), QStringLiteral("Cantine Pantesche"), QStringLiteral("Z1"),
            QStringLiteral("11,00"), QStringLiteral("Passito [DATE] [Pantelleria]")),
+    Listed(QStringLiteral("_Prova_"), QStringLiteral("Enoteca Il Ponte"), QStringLiteral("T9"),
+           QStringLiteral("5,00")),
 };
 
-// Its lines as the list shows them. Only A-Z compare without case: "barolo" before "Chianti",
-// "Vino" before "Vino Bianco", "È" (U+00C8) after every ASCII letter and before "à" (U+00E0).
+// Its lines as the list shows them. Only A-Z compare without case, as capitals: "barolo" before
+// "Chianti", "Vino" before "Vino Bianco", "_" after every letter, "È" (U+00C8) after every ASCII
+// character and before "à" (U+00E0).
 const QStringList ListLines = {
     Line(QStringLiteral("barolo"), QStringLiteral("Cantina Rossi"), QStringLiteral("B12"),
          QStringLiteral("25,00"), QStringLiteral("vino da meditazione")),
@@ -173,6 +177,8 @@ const QStringList ListLines = {
          QStringLiteral("4,50")),
     Line(QStringLiteral("Zibibbo"), QStringLiteral("Cantine Pantesche"), QStringLiteral("Z1"),
          QStringLiteral("11,00"), QStringLiteral("Passito [DATE] [Pantelleria]")),
+    Line(QStringLiteral("_Prova_"), QStringLiteral("Enoteca Il Ponte"), QStringLiteral("T9"),
+         QStringLiteral("5,00")),
     Line(QStringLiteral("\u00c8rbaluce"), QStringLiteral("Cantina Canavese"), QStringLiteral("E7"),
          QStringLiteral("9,00")),
     Line(QStringLiteral("\u00e0lbana"), QStringLiteral("Fattoria Alta"), QStringLiteral("A3"),
@@ -186,6 +192,7 @@ enum ListRow {
     Vino,
     VinoBianco,
     Zibibbo,
+    Prova,
     ErbaluceAccented,
     Albana
 };
@@ -217,7 +224,7 @@ struct Screen {
     QPushButton* btnTrova = nullptr;
     QPushButton* btnChiudi = nullptr;
     QPushButton* btnStampa = nullptr;
-    QListWidget* lstRecords = nullptr;
+    QListView* lstRecords = nullptr;
 
     explicit Screen(QDialog* dialog)
         : window(dialog)
@@ -225,24 +232,25 @@ struct Screen {
         , btnTrova(dialog->findChild<QPushButton*>(QStringLiteral("btnTrova")))
         , btnChiudi(dialog->findChild<QPushButton*>(QStringLiteral("btnChiudi")))
         , btnStampa(dialog->findChild<QPushButton*>(QStringLiteral("btnStampa")))
-        , lstRecords(dialog->findChild<QListWidget*>(QStringLiteral("lstRecords"))) {}
+        , lstRecords(dialog->findChild<QListView*>(QStringLiteral("lstRecords"))) {}
     bool complete() const { return txtTrova && btnTrova && btnChiudi && btnStampa && lstRecords; }
 
+    int Count() const { return lstRecords->model()->rowCount(); }
+    QModelIndex Index(int row) const { return lstRecords->model()->index(row, 0); }
     QStringList Lines() const {
         QStringList lines;
-        for (int row = 0; row < lstRecords->count(); ++row)
-            lines << lstRecords->item(row)->text();
+        for (int row = 0; row < Count(); ++row)
+            lines << Index(row).data().toString();
         return lines;
     }
     // The selected line: -1 when none is, -2 when several are.
     int Selected() const {
-        const QList<QListWidgetItem*> selected = lstRecords->selectedItems();
-        return selected.size() == 1 ? lstRecords->row(selected.first())
-                                    : (selected.isEmpty() ? -1 : -2);
+        const QModelIndexList selected = lstRecords->selectionModel()->selectedIndexes();
+        return selected.size() == 1 ? selected.first().row() : (selected.isEmpty() ? -1 : -2);
     }
     QPoint Middle(int row) const {
-        lstRecords->scrollToItem(lstRecords->item(row));
-        return lstRecords->visualItemRect(lstRecords->item(row)).center();
+        lstRecords->scrollTo(Index(row));
+        return lstRecords->visualRect(Index(row)).center();
     }
     void ClickLine(int row) const {
         QTest::mouseClick(lstRecords->viewport(), Qt::LeftButton, {}, Middle(row));
@@ -299,6 +307,8 @@ private slots:
     void missingArchiveIsCreatedEmptyAndSearchSaysSo();
     void listHoldsTheCardsWithAProductInOrder_data();
     void listHoldsTheCardsWithAProductInOrder();
+    void listScrollsSidewaysToTheEndOfTheLongestLine_data();
+    void listScrollsSidewaysToTheEndOfTheLongestLine();
     void opensWithNothingSelectedAndTheFocusInTheSearchBox();
     void enterMovesToTrovaAndTheButtonSearches_data();
     void enterMovesToTrovaAndTheButtonSearches();
@@ -306,10 +316,10 @@ private slots:
     void oneSearch();
     void repeatedSearchesWalkTheMatches();
     void chiudiLeavesTheEditorAsItWasAndTheNextShowingStartsAfresh();
+    void escapeDoesNotClose();
     void doubleClickLoadsTheCardIntoTheEditor_data();
     void doubleClickLoadsTheCardIntoTheEditor();
-    void equalLinesLoadTheLaterCard_data();
-    void equalLinesLoadTheLaterCard();
+    void equalLinesLoadTheirOwnCards();
     void doubleClickOnNoLineClosesAndLoadsNothing();
     void summaryPrintedToAFile();
     void cancelledPrintDialogPrintsNothing();
@@ -523,7 +533,7 @@ void TestTrova::lookOfTheScreen() {
             QVERIFY2(control->isVisible(), name);
             const bool kindRight = (kind == LineEdit && qobject_cast<QLineEdit*>(control)) ||
                                    (kind == Button && qobject_cast<QPushButton*>(control)) ||
-                                   (kind == List && qobject_cast<QListWidget*>(control)) ||
+                                   (kind == List && qobject_cast<QListView*>(control)) ||
                                    (kind == Label && qobject_cast<QLabel*>(control)) ||
                                    (kind == PictureKind && qobject_cast<Picture*>(control)) ||
                                    (kind == Rectangle && dynamic_cast<Shape*>(control));
@@ -576,7 +586,7 @@ void TestTrova::missingArchiveIsCreatedEmptyAndSearchSaysSo() {
         QFileInfo archive(ArchivePath());
         QVERIFY(archive.exists());
         QCOMPARE(archive.size(), 0);
-        QCOMPARE(screen.lstRecords->count(), 0);
+        QCOMPARE(screen.Count(), 0);
 
         QTest::mouseClick(screen.btnTrova, Qt::LeftButton);
         const ModalBox plain{QMessageBox::NoIcon, QStringLiteral("Brindora"), EmptyList,
@@ -616,16 +626,58 @@ void TestTrova::listHoldsTheCardsWithAProductInOrder() {
         QCOMPARE(screen.Lines(), ListLines);
         QVERIFY(screen.window->isVisible());
         // The columns line up on the screen too: a monospaced font for every line.
-        for (int row = 0; row < screen.lstRecords->count(); ++row) {
-            const QListWidgetItem* item = screen.lstRecords->item(row);
+        for (int row = 0; row < screen.Count(); ++row) {
+            const QVariant itemFont = screen.Index(row).data(Qt::FontRole);
             const QFont font =
-                item->data(Qt::FontRole).isValid() ? item->font() : screen.lstRecords->font();
+                itemFont.isValid() ? itemFont.value<QFont>() : screen.lstRecords->font();
             QCOMPARE(font.family(), QStringLiteral("Courier New"));
             QVERIFY(QFontInfo(font).fixedPitch());
         }
         QTest::mouseClick(screen.btnChiudi, Qt::LeftButton);
     });
     QCOMPARE(ArchiveBytes(), archive);
+}
+
+void TestTrova::listScrollsSidewaysToTheEndOfTheLongestLine_data() {
+    QTest::addColumn<QString>("note"); // of one more card
+    QTest::addColumn<int>("width");    // the least width the lines scroll over
+    QTest::newRow("short lines") << QString() << 1600;
+    // 124 + 250 characters: wider than 1600 pixels.
+    QTest::newRow("a note of 250 characters")
+        << QStringLiteral("Fine.") + QString(240, u'n') + QStringLiteral("Fine.") << 0;
+}
+
+void TestTrova::listScrollsSidewaysToTheEndOfTheLongestLine() {
+    QFETCH(QString, note);
+    QFETCH(int, width);
+    QList<HandCard> cards = ListCards;
+    if (!note.isEmpty())
+        cards << Listed(QStringLiteral("Moscato"), QStringLiteral("Cantina"), {}, {}, note);
+    WriteArchive(cards);
+    OpenScreen([&](const Screen& screen) {
+        const QFontMetrics metrics(screen.lstRecords->font());
+        int longest = 0;
+        for (const QString& line : screen.Lines())
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        QVERIFY(longest > 0);
+        // Scrolled to the far right, every line's end is in view.
+        QScrollBar* sideways = screen.lstRecords->horizontalScrollBar();
+        QVERIFY(sideways->isVisible());
+        sideways->setValue(sideways->maximum());
+        const int viewport = screen.lstRecords->viewport()->width();
+        for (int row = 0; row < screen.Count(); ++row) {
+            const QRect item = screen.lstRecords->visualRect(screen.Index(row));
+            QVERIFY2(item.left() + longest <= viewport, qPrintable(QString::number(row)));
+            QVERIFY(item.width() >= width);
+        }
+        QVERIFY(sideways->maximum() + viewport >= std::max(width, longest));
+
+        const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+        if (!shots.isEmpty() && !note.isEmpty())
+            screen.window->grab().save(shots + u'/' + screen.window->objectName() +
+                                       QStringLiteral("_scrolled.png"));
+        QTest::mouseClick(screen.btnChiudi, Qt::LeftButton);
+    });
 }
 
 void TestTrova::opensWithNothingSelectedAndTheFocusInTheSearchBox() {
@@ -789,6 +841,31 @@ void TestTrova::chiudiLeavesTheEditorAsItWasAndTheNextShowingStartsAfresh() {
     QCOMPARE(EditorState(), before);
 }
 
+void TestTrova::escapeDoesNotClose() {
+    WriteArchive(ListCards);
+    const QStringList before = EditorState();
+    OpenScreen([&](const Screen& screen) {
+        // In the search box, on a line of the list and on a button: the screen stays as it was.
+        TypeText(screen.txtTrova, QStringLiteral("fattoria"));
+        QTest::keyClick(screen.txtTrova, Qt::Key_Escape);
+        QVERIFY(screen.window->isVisible());
+        screen.ClickLine(Vino);
+        QCOMPARE(screen.window->focusWidget(), screen.lstRecords);
+        QTest::keyClick(screen.lstRecords, Qt::Key_Escape);
+        QVERIFY(screen.window->isVisible());
+        QTest::keyClick(screen.lstRecords, Qt::Key_Tab);
+        QCOMPARE(screen.window->focusWidget(), screen.btnStampa);
+        QTest::keyClick(screen.btnStampa, Qt::Key_Escape);
+        QVERIFY(screen.window->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), screen.window);
+        QCOMPARE(screen.Selected(), int(Vino));
+        QCOMPARE(screen.txtTrova->text(), QStringLiteral("fattoria"));
+        QCOMPARE(screen.Lines(), ListLines);
+        QTest::mouseClick(screen.btnChiudi, Qt::LeftButton);
+    });
+    QCOMPARE(EditorState(), before);
+}
+
 void TestTrova::doubleClickLoadsTheCardIntoTheEditor_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("position");
@@ -838,16 +915,10 @@ void TestTrova::doubleClickLoadsTheCardIntoTheEditor() {
     QCOMPARE(ArchiveBytes(), archive);
 }
 
-void TestTrova::equalLinesLoadTheLaterCard_data() {
-    QTest::addColumn<int>("row");
-    QTest::newRow("first of the two equal lines") << 2;
-    QTest::newRow("second of the two equal lines") << 3;
-}
-
-void TestTrova::equalLinesLoadTheLaterCard() {
-    QFETCH(int, row);
+void TestTrova::equalLinesLoadTheirOwnCards() {
     // Cards 2 and 4 differ in their product past its 30th character, in their bottler past its
     // 28th and in fields the line does not show: their lines are the same. A card follows them.
+    // Card 2 has a logo, card 4 none.
     HandCard second = Full(2, QStringLiteral("Montepulciano d'Abruzzo Teramane DOCG"));
     HandCard fourth = Full(4, QStringLiteral("Montepulciano d'Abruzzo Teramane DOC"));
     second[Imbottigliatore] = QStringLiteral("Cantina Cooperativa Teramana Scarl");
@@ -860,19 +931,39 @@ void TestTrova::equalLinesLoadTheLaterCard() {
     WriteArchive({Full(1, QStringLiteral("Aglianico")), second,
                   Full(3, QStringLiteral("Cerasuolo")), fourth,
                   Full(5, QStringLiteral("Trebbiano"))});
-    OpenScreen([&](const Screen& screen) {
-        const QStringList lines = screen.Lines();
-        QCOMPARE(lines.size(), 5);
-        QCOMPARE(lines[2],
-                 Line(QStringLiteral("Montepulciano d'Abruzzo Terama"),
-                      QStringLiteral("Cantina Cooperativa Teramana"), QStringLiteral("M19"),
-                      QStringLiteral("14,00"), QStringLiteral("Riserva")));
-        QCOMPARE(lines[3], lines[2]);
-        screen.DoubleClickAt(screen.Middle(row));
-        QTRY_VERIFY(!screen.window->isVisible());
-    });
-    CheckEditorShows(fourth, 4);
-    QCOMPARE(editor_->findChild<Picture*>(QStringLiteral("imgFoto"))->picture(), defaultLogo_);
+    QVERIFY(folder_.mkdir(logoFolder_));
+    QImage logo(LogoSize, QImage::Format_RGB32);
+    logo.fill(LogoColour(2));
+    QVERIFY(logo.save(LogoPath(2), "JPG"));
+    const QByteArray archive = ArchiveBytes();
+
+    // Each of the two lines, double-clicked in turn, brings back a card of its own.
+    QList<int> loaded;
+    for (const int row : {2, 3}) {
+        OpenScreen([&](const Screen& screen) {
+            const QStringList lines = screen.Lines();
+            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines[2],
+                     Line(QStringLiteral("Montepulciano d'Abruzzo Terama"),
+                          QStringLiteral("Cantina Cooperativa Teramana"), QStringLiteral("M19"),
+                          QStringLiteral("14,00"), QStringLiteral("Riserva")));
+            QCOMPARE(lines[3], lines[2]);
+            screen.DoubleClickAt(screen.Middle(row));
+            QTRY_VERIFY(!screen.window->isVisible());
+        });
+        const int position = EditorText("lblPosizione").toInt();
+        QVERIFY2(position == 2 || position == 4, qPrintable(EditorText("lblPosizione")));
+        CheckEditorShows(position == 2 ? second : fourth, position);
+        const QImage shown = editor_->findChild<Picture*>(QStringLiteral("imgFoto"))->picture();
+        if (position == 2)
+            QVERIFY2(LooksLike(shown, LogoColour(2)), "not the card's logo");
+        else
+            QCOMPARE(shown, defaultLogo_);
+        loaded << position;
+    }
+    std::sort(loaded.begin(), loaded.end());
+    QCOMPARE(loaded, (QList<int>{2, 4}));
+    QCOMPARE(ArchiveBytes(), archive);
 }
 
 void TestTrova::doubleClickOnNoLineClosesAndLoadsNothing() {
@@ -884,7 +975,7 @@ void TestTrova::doubleClickOnNoLineClosesAndLoadsNothing() {
         QWidget* viewport = screen.lstRecords->viewport();
         // Below the three lines.
         const QPoint empty(viewport->width() / 2, viewport->height() - 8);
-        QCOMPARE(screen.lstRecords->itemAt(empty), nullptr);
+        QVERIFY(!screen.lstRecords->indexAt(empty).isValid());
         QCOMPARE(screen.Selected(), -1);
         screen.DoubleClickAt(empty);
         QTRY_VERIFY(!screen.window->isVisible());
