@@ -6,12 +6,12 @@
 #include "editor/Editor.h"
 #include "support/ModalBoxes.h"
 #include "support/PrintDialogs.h"
+#include "support/PrintQueue.h"
 #include "widgets/Picture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +32,6 @@
 Q_DECLARE_METATYPE(Orientation)
 
 namespace {
-
-// The queue scripts/print-queue sets up, and the folder its cups-pdf instance writes to.
-const QString QueueName = QStringLiteral("BrindoraPDF");
-const QString QueueOutput = QStringLiteral("/var/spool/cups-pdf/brindora");
 
 const QString PrintFailed = QStringLiteral("Attenzione: la stampa non è andata a buon fine.\n\r\n\r"
                                            "Si consiglia di ridurre le dimensioni della foto.");
@@ -295,11 +291,6 @@ void CheckPrintedLabel(const QString& pdf, Orientation orientation, const Card& 
     QCOMPARE(placed, page.words.size()); // every word lies in its view
     for (const QString& placeholder : Placeholders)
         QVERIFY2(!all.join(u' ').contains(placeholder), qPrintable(all.join(u' ')));
-}
-
-QSet<QString> PdfsIn(const QDir& folder) {
-    const QStringList names = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    return {names.begin(), names.end()};
 }
 
 } // namespace
@@ -662,16 +653,9 @@ void TestPrintScreens::previewShowsTheWindowAndClosesBackToTheEditor() {
 }
 
 void TestPrintScreens::realQueuePrintsTheLabel() {
-    if (QPrinterInfo::defaultPrinterName() != QueueName)
-        QSKIP("the default printer is not the BrindoraPDF queue (scripts/print-queue sets it up "
-              "when run as root: CUPS with cups-pdf)");
-    const QDir output(QueueOutput);
-    if (!output.exists())
-        QSKIP("the BrindoraPDF queue writes nowhere this test knows");
-    // The queue serves the tests only: a job left over from a run that timed out would be
-    // taken for this one's.
-    Run(QStringLiteral("cancel"), {QStringLiteral("-a"), QueueName}, nullptr, 5000);
-    const QSet<QString> before = PdfsIn(output);
+    if (const QString missing = PrintQueue::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const PrintQueue queue;
 
     Type(FullCard);
     QString chosen;
@@ -683,26 +667,11 @@ void TestPrintScreens::realQueuePrintsTheLabel() {
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnStampa")),
                           Qt::LeftButton);
     });
-    QCOMPARE(chosen, QueueName);
+    QCOMPARE(chosen, PrintQueue::Name);
     QVERIFY(modal_->boxes().isEmpty());
-
-    // cups-pdf writes the file while the job runs; it is whole once the queue is empty again.
-    QString pdf;
-    const QDeadlineTimer deadline(60000);
-    while (pdf.isEmpty() && !deadline.hasExpired()) {
-        QTest::qWait(250);
-        const QSet<QString> added = PdfsIn(output) - before;
-        const QString pending =
-            Run(QStringLiteral("lpstat"), {QStringLiteral("-o"), QueueName}, nullptr, 5000);
-        if (!added.isEmpty() && pending.trimmed().isEmpty())
-            pdf = output.filePath(*added.begin());
-    }
-    QVERIFY2(!pdf.isEmpty(),
-             qPrintable(QStringLiteral("no PDF from the queue within 60 s; ") +
-                        Run(QStringLiteral("lpstat"),
-                            {QStringLiteral("-p"), QueueName, QStringLiteral("-o"), QueueName},
-                            nullptr, 5000)));
-    QCOMPARE((PdfsIn(output) - before).size(), 1);
+    QString why;
+    const QString pdf = queue.WaitForPdf(&why);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(why));
 
     const QString keep = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
     if (!keep.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "editor/Editor.h"
 #include "support/ModalBoxes.h"
 #include "support/PrintDialogs.h"
+#include "support/PrintQueue.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
 
@@ -23,6 +24,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -323,6 +325,7 @@ private slots:
     void doubleClickOnNoLineClosesAndLoadsNothing();
     void summaryPrintedToAFile();
     void cancelledPrintDialogPrintsNothing();
+    void summaryOfSeveralPagesThroughTheQueue();
 
 private:
     QString ArchivePath() const { return folder_.filePath(archiveFile_); }
@@ -1058,6 +1061,70 @@ void TestTrova::cancelledPrintDialogPrintsNothing() {
         QTest::mouseClick(screen.btnChiudi, Qt::LeftButton);
     });
     QVERIFY(!QFile::exists(pdf));
+}
+
+// A real printer, with enough cards for three landscape sheets.
+void TestTrova::summaryOfSeveralPagesThroughTheQueue() {
+    if (const QString missing = PrintQueue::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QList<HandCard> cards;
+    for (int n = 130; n >= 1; --n)
+        cards << Listed(QStringLiteral("Vino %1").arg(n, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("Cantina Sociale"), QStringLiteral("L%1").arg(n),
+                        QStringLiteral("4,50"));
+    WriteArchive(cards);
+    const PrintQueue queue;
+    OpenScreen([&](const Screen& screen) {
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
+            QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("printers"))->currentText(),
+                     PrintQueue::Name);
+            QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(screen.btnStampa, Qt::LeftButton);
+        QTest::mouseClick(screen.btnChiudi, Qt::LeftButton);
+    });
+    QVERIFY(modal_->boxes().isEmpty());
+    QString why;
+    const QString pdf = queue.WaitForPdf(&why);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(why));
+
+    // Three A4 sheets; the printer turns the landscape pages onto them, so the title runs
+    // along the sheet's long side.
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QStringLiteral("99"), pdf});
+    QVERIFY(pdfinfo.waitForFinished(60000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    QCOMPARE(info.count(QStringLiteral("(A4)")), 3);
+    QProcess bbox;
+    bbox.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QVERIFY(bbox.waitForFinished(60000));
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" )re"
+                                          R"re(yMax="([\d.]+)">Riepilogo<)re"))
+            .match(QString::fromUtf8(bbox.readAllStandardOutput()));
+    QVERIFY(title.hasMatch());
+    QVERIFY(title.captured(4).toDouble() - title.captured(2).toDouble() >
+            2 * (title.captured(3).toDouble() - title.captured(1).toDouble()));
+
+    // Every card once, in list order, the title on the first sheet and the date on the last.
+    const QString text = PdfText(pdf);
+    const QStringList sheets = text.split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(sheets.size(), 3);
+    QVERIFY(sheets.first().contains(QStringLiteral("Riepilogo etichette in archivio")));
+    QVERIFY(sheets.last().contains(QStringLiteral("Stampa eseguita in data ") +
+                                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    qsizetype at = 0;
+    for (int n = 1; n <= 130; ++n) {
+        const QString product = QStringLiteral("Vino %1").arg(n, 3, 10, QLatin1Char('0'));
+        QCOMPARE(text.count(product), 1);
+        const qsizetype found = text.indexOf(product);
+        QVERIFY2(found > at, qPrintable(product + QStringLiteral(" out of order")));
+        at = found;
+    }
+    QFile::remove(pdf);
 }
 
 QTEST_MAIN(TestTrova)

@@ -49,6 +49,6 @@ bool ChooseFromContextMenu(QWidget* widget, const QString& item, QPoint at) {
     QWidget* window = widget->window();
     const QPoint local = at.isNull() ? widget->rect().center() : at;
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, widget->mapTo(window, local));
-    QTest::qWaitFor([&] { return opened || !poll.isActive(); }, 3000);
+    static_cast<void>(QTest::qWaitFor([&] { return opened || !poll.isActive(); }, 3000));
     return chosen;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+/// The real print queue that scripts/print-queue sets up when run as root: CUPS with a
+/// cups-pdf printer "BrindoraPDF", the default printer, writing its jobs as PDF files.
+class PrintQueue {
+public:
+    static const QString Name;
+
+    /// Empty when the queue is ready to print; otherwise why not, for QSKIP.
+    static QString Missing();
+
+    /// Cancels jobs left over from an earlier run (they would be taken for this one's) and
+    /// notes the files already written; create it before printing.
+    PrintQueue();
+
+    /// Waits until the queue has written one new PDF and has no job left, for at most a
+    /// minute. The PDF's path, or empty with the reason in `why`.
+    QString WaitForPdf(QString* why) const;
+
+private:
+    QSet<QString> before_;
+};
