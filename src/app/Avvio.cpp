@@ -3,6 +3,9 @@
 #include "OpenURL.h"
 #include "ProcessFormats.h"
 #include "app/Settings.h"
+#include "help/Guida.h"
+#include "help/Info.h"
+#include "help/Splash.h"
 #include "widgets/Artwork.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
@@ -32,8 +35,9 @@ protected:
 
 } // namespace
 
-Avvio::Avvio(QWidget* parent)
-    : QWidget(parent) {
+Avvio::Avvio(const QDir& programFolder, QWidget* parent)
+    : QWidget(parent)
+    , programFolder_(programFolder) {
     setObjectName(QStringLiteral("frmAvvio"));
     setWindowTitle(tr(" Brindora"));
     resize(1016, 713);
@@ -62,11 +66,11 @@ Avvio::Avvio(QWidget* parent)
     clickable("btnVerticali", QStringLiteral(":/assets/avvio/btn_verticali.svg"),
               {522, 522, 442, 79}, &Avvio::verticaliRequested);
     clickable("imgInfo", QStringLiteral(":/assets/avvio/info.svg"), {14, 14, 30, 30},
-              &Avvio::infoRequested);
+              &Avvio::imgInfoClick);
     clickable("imgGuida", QStringLiteral(":/assets/avvio/guida.svg"), {952, 16, 29, 28},
-              &Avvio::guidaRequested);
+              &Avvio::imgGuidaClick);
     clickable("imgCopyright", QStringLiteral(":/assets/avvio/copyright.svg"), {16, 660, 23, 22},
-              &Avvio::copyrightRequested);
+              &Avvio::imgCopyrightClick);
     clickable("imgSito", QStringLiteral(":/assets/avvio/sito.svg"), {17, 628, 961, 22},
               &Avvio::imgSitoClick);
     clickable("imgEsci", QStringLiteral(":/assets/avvio/esci.svg"), {960, 662, 17, 18},
@@ -102,6 +106,20 @@ void Avvio::closeEvent(QCloseEvent* event) {
     // However the start menu is closed, the program ends, hidden screens and all.
     event->accept();
     QCoreApplication::quit();
+}
+
+void Avvio::imgInfoClick() {
+    InfoScreen frmInfo(this);
+    frmInfo.exec();
+}
+
+void Avvio::imgGuidaClick() {
+    ShowHelp(HelpTopic::General, programFolder_, this);
+}
+
+void Avvio::imgCopyrightClick() {
+    Splash frmSplash(this);
+    frmSplash.exec();
 }
 
 void Avvio::imgSitoClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QWidget>
 
 class Picture;
@@ -10,7 +11,8 @@ class Picture;
 class Avvio : public QWidget {
     Q_OBJECT
 public:
-    explicit Avvio(QWidget* parent = nullptr);
+    /// `programFolder` holds the PDF guide that the help window opens.
+    explicit Avvio(const QDir& programFolder, QWidget* parent = nullptr);
 
     /// The white panel is this size, centred in the window.
     static constexpr QSize PanelSize{995, 692};
@@ -20,10 +22,6 @@ signals:
     void verticaliRequested();
     /// The user picked the horizontal labels.
     void orizzontaliRequested();
-    /// The information, help or credits icon was clicked.
-    void infoRequested();
-    void guidaRequested();
-    void copyrightRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,8 +31,12 @@ protected:
 private:
     void FormCreate();
     Picture* AddPicture(const char* name, const QString& resource, const QRect& place);
+    void imgInfoClick();
+    void imgGuidaClick();
+    void imgCopyrightClick();
     void imgSitoClick();
     void imgEsciClick();
 
+    QDir programFolder_;
     QWidget* panel_ = nullptr;
 };

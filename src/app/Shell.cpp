@@ -7,7 +7,7 @@
 
 Shell::Shell(const QDir& programFolder)
     : password_(std::make_unique<Password>(programFolder))
-    , avvio_(std::make_unique<Avvio>())
+    , avvio_(std::make_unique<Avvio>(programFolder))
     , cambiaPassword_(std::make_unique<CambiaPassword>(programFolder))
     , verticali_(std::make_unique<Editor>(Orientation::Verticale, programFolder))
     , orizzontali_(std::make_unique<Editor>(Orientation::Orizzontale, programFolder)) {

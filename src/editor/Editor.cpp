@@ -8,6 +8,7 @@
 #include "archive/FileError.h"
 #include "archive/Logo.h"
 #include "attachments/AllegaCartella.h"
+#include "help/Guida.h"
 #include "printing/StampaEtichetta.h"
 #include "search/TrovaEtichette.h"
 #include "widgets/Artwork.h"
@@ -172,6 +173,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(commands["cmdAnteprima"], &Picture::clicked, this, &Editor::cmdAnteprimaClick);
     connect(commands["cmdTrova"], &Picture::clicked, this, &Editor::cmdTrovaClick);
     connect(commands["cmdAllega"], &Picture::clicked, this, &Editor::cmdAllegaClick);
+    connect(commands["cmdGuida"], &Picture::clicked, this, &Editor::cmdGuidaClick);
 
     // The top row.
     Shape* shpSfondo = background("shpSfondo", placed("shpSfondo"));
@@ -752,4 +754,8 @@ void Editor::cmdAllegaClick() {
     AllegaCartella frmAllegaCartella(ui_->hidden, Info(orientation_).AttachmentsMarker,
                                      programFolder_, this);
     frmAllegaCartella.exec();
+}
+
+void Editor::cmdGuidaClick() {
+    ShowHelp(HelpTopic::Editor, programFolder_, this);
 }

@@ -66,6 +66,7 @@ private:
     void cmdAnteprimaClick();
     void cmdTrovaClick();
     void cmdAllegaClick();
+    void cmdGuidaClick();
     void btnCaricaFotoClick();
     void btnSalvaFotoClick();
     void btnCancFotoClick();

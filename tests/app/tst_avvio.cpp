@@ -43,7 +43,7 @@ private:
 };
 
 void TestAvvio::init() {
-    avvio_ = std::make_unique<Avvio>();
+    avvio_ = std::make_unique<Avvio>(QDir::temp());
     avvio_->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(avvio_.get()));
 }
@@ -104,7 +104,7 @@ void TestAvvio::creatingItSetsTheProcessFormats() {
     // As on a system whose locale writes 3.14 and 12/31/25.
     FormatSettings().DecimalSeparator = u'.';
     FormatSettings().ShortDateFormat = QStringLiteral("m/d/yy");
-    Avvio another;
+    Avvio another(QDir::temp());
     QCOMPARE(FormatSettings().DecimalSeparator, QChar(u','));
     QCOMPARE(FormatSettings().ShortDateFormat, QStringLiteral("dd/mm/yyyy"));
     FormatSettings().DateSeparator = u'/';

@@ -1,0 +1,174 @@
+// Build helper: writes the PDF user guide of the program folder from the program's own help
+// texts, with pictures of the real screens drawn offscreen, so the build needs no display.
+//
+//     brindora_guide <Guida.pdf> [offscreen screen configuration]
+
+#include "GuideDocument.h"
+#include "app/Avvio.h"
+#include "app/Settings.h"
+#include "archive/Archive.h"
+#include "archive/Logo.h"
+#include "attachments/AllegaCartella.h"
+#include "editor/Editor.h"
+#include "search/TrovaEtichette.h"
+#include "widgets/Artwork.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <exception>
+#include <functional>
+
+namespace {
+
+// The sample winery's cards, in record order: product, bottler, lot, price, heading, name,
+// subtitle, four lines, the line under the name, footer, notes, three documents, their
+// descriptions. Fields left out stay empty.
+// clang-format off
+const QStringList SampleCards[] = {
+    {"Vino rosso DOCG", "Cantina Colle Aureo", "L2304", "12,50",
+     "Denominazione di Origine Controllata e Garantita", "Chianti Classico", "Riserva 2019",
+     "Imbottigliato all'origine da", "Cantina Colle Aureo - Gaiole (SI)", "13,5% vol", "750 ml e",
+     "Sangiovese 90% - Canaiolo 10%", "Contiene solfiti - Prodotto in Italia",
+     "24 mesi in botti di rovere",
+     "Scheda_tecnica_Chianti.pdf", "Analisi_lotto_L2304.pdf", "",
+     "Scheda tecnica del vino", "Certificato di analisi del lotto"},
+    {"Vino bianco DOC", "Cantina Colle Aureo", "L2311", "8,90",
+     "Denominazione di Origine Controllata", "Vermentino", "Colli di Luni 2023",
+     "Imbottigliato da", "Cantina Colle Aureo - Gaiole (SI)", "12,5% vol", "750 ml e",
+     "Vermentino 100%", "Contiene solfiti - Prodotto in Italia"},
+    {"Spumante", "Cantina Colle Aureo", "L2402", "15,00",
+     "Vino spumante di qualità", "Colle Aureo Brut", "Metodo Classico",
+     "Imbottigliato da", "Cantina Colle Aureo - Gaiole (SI)", "12% vol", "750 ml e",
+     "Chardonnay - Pinot nero", "Contiene solfiti - Prodotto in Italia",
+     "36 mesi sui lieviti"},
+    {"Liquore", "Distilleria Valle Alta", "L2407", "18,00",
+     "Acquavite di vinaccia", "Grappa di Moscato", "Invecchiata 18 mesi",
+     "Distillata e imbottigliata da", "Distilleria Valle Alta - Asti", "40% vol", "700 ml e",
+     "Da vinacce di Moscato", "Prodotto in Italia"},
+};
+// clang-format on
+
+void WriteSampleArchive(const QDir& folder) {
+    Archive archive = OpenArchive(folder, Orientation::Verticale, ArchiveAccess::Write);
+    for (const QStringList& texts : SampleCards) {
+        TScheda card;
+        for (int field = 0; field < texts.size(); ++field)
+            StoreText(card, field, texts[field]);
+        archive.AppendCard(card);
+    }
+    archive.Close();
+    if (!SaveLogo(folder, Orientation::Verticale, QStringLiteral("1"),
+                  Artwork(QStringLiteral(":/guide/logo_esempio.svg"), QSize(338, 145))))
+        throw std::runtime_error("cannot write the sample logo");
+}
+
+// Lays a screen out at its design size and takes its picture, as the user would see it.
+QImage Grab(QWidget& screen, QSize size = {}) {
+    if (size.isValid())
+        screen.resize(size);
+    screen.show();
+    QApplication::processEvents();
+    const QImage image = screen.grab().toImage();
+    if (image.isNull())
+        throw std::runtime_error(qPrintable(screen.objectName() + QStringLiteral(": no picture")));
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Offscreen whatever the environment says: a build machine has no display.
+    QByteArray platform("offscreen");
+    if (argc > 2)
+        platform += ":configfile=" + QByteArray(argv[2]);
+    qputenv("QT_QPA_PLATFORM", platform);
+    QApplication application(argc, argv);
+    QTextStream err(stderr);
+    if (argc < 2 || argc > 3) {
+        err << "usage: brindora_guide <Guida.pdf> [screen configuration]\n";
+        return 2;
+    }
+    const QString output = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+
+    try {
+        // The screens show the cards of a sample program folder, never the real one.
+        QTemporaryDir sample;
+        if (!sample.isValid())
+            throw std::runtime_error("no temporary folder");
+        const QDir folder(sample.path());
+        WriteSampleArchive(folder);
+
+        Avvio frmAvvio(folder);
+        Editor frmVerticali(Orientation::Verticale, folder);
+        Grab(frmVerticali, QSize(1016, 713));
+        frmVerticali.LoadCard(OpenArchive(folder, Orientation::Verticale).ReadCard(1), 1);
+        AllegaCartella::EditorSlots editorSlots{};
+        const char* slotNames[] = {"lblFile01", "lblFile02", "lblFile03",
+                                   "lblDesc01", "lblDesc02", "lblDesc03"};
+        for (std::size_t i = 0; i < editorSlots.size(); ++i)
+            editorSlots[i] = frmVerticali.findChild<QLabel*>(QLatin1String(slotNames[i]));
+
+        // The pictures of the guide, in the order they appear: topic, paragraph they follow,
+        // caption, and how the screen is shown.
+        const struct {
+            HelpTopic Topic;
+            int AfterParagraph;
+            const char* Caption;
+            std::function<QImage()> Take;
+        } shots[] = {
+            {HelpTopic::General, 1, QT_TRANSLATE_NOOP("Guida", "Il menu iniziale"),
+             [&] {
+                 return Grab(frmAvvio, QSize(1016, 713));
+             }},
+            {HelpTopic::Editor, 2,
+             QT_TRANSLATE_NOOP("Guida", "La finestra delle etichette verticali con una scheda"),
+             [&] {
+                 return Grab(frmVerticali);
+             }},
+            {HelpTopic::Editor, 7, QT_TRANSLATE_NOOP("Guida", "I file allegati alla scheda"),
+             [&] {
+                 AllegaCartella frmAllegaCartella(editorSlots,
+                                                  Info(Orientation::Verticale).AttachmentsMarker,
+                                                  folder, &frmVerticali);
+                 return Grab(frmAllegaCartella);
+             }},
+            {HelpTopic::Editor, 8,
+             QT_TRANSLATE_NOOP("Guida", "La ricerca delle schede in archivio"),
+             [&] {
+                 TrovaEtichette frmTrova(frmVerticali, folder, &frmVerticali);
+                 return Grab(frmTrova);
+             }},
+            // >>> The export screen's picture, after paragraph 2 of the export topic, goes here.
+        };
+
+        GuideTitlePage title;
+        title.Pictures = {
+            Artwork(QStringLiteral(":/assets/avvio/nome.svg"), QSize(872, 65), 2),
+            Artwork(QStringLiteral(":/assets/help/guida_logo.svg"), QSize(587, 69), 2)};
+        title.Version = QString::fromUtf8(Settings::ProgramVersion);
+        title.Contacts = QStringLiteral("%1  -  %2")
+                             .arg(QString::fromUtf8(Settings::WebSiteName),
+                                  QString::fromUtf8(Settings::ContactEmail));
+        QList<GuidePicture> pictures;
+        for (const auto& shot : shots)
+            pictures.append({shot.Topic, shot.AfterParagraph,
+                             QCoreApplication::translate("Guida", shot.Caption), shot.Take()});
+
+        if (!QDir().mkpath(QFileInfo(output).path()))
+            throw std::runtime_error("cannot create the program folder");
+        // The old guide stays until the new one is whole.
+        QSaveFile file(output);
+        if (!file.open(QIODevice::WriteOnly) || !WriteGuide(file, title, pictures) ||
+            !file.commit())
+            throw std::runtime_error(qPrintable(file.errorString()));
+        QTextStream(stdout) << output << ": written\n";
+        return 0;
+    } catch (const std::exception& error) {
+        err << output << ": " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,70 @@
+#include "Splash.h"
+
+#include "Link.h"
+#include "app/OpenURL.h"
+#include "app/Settings.h"
+#include "widgets/Artwork.h"
+#include "widgets/Picture.h"
+#include "widgets/Shape.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+const QColor WindowBottom(0x35, 0x25, 0x25);
+
+constexpr QSize WindowSize{661, 467};
+constexpr QSize PanelSize{642, 448};
+
+} // namespace
+
+Splash::Splash(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(tr(" Brindora - Ideato e realizzato da Brindora Software"));
+    // A fixed window that only its own button closes; Qt centres a dialog on its owner.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(WindowSize);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setGeometry(QRect(QPoint((WindowSize.width() - PanelSize.width()) / 2,
+                                    (WindowSize.height() - PanelSize.height()) / 2),
+                             PanelSize));
+
+    const auto picture = [panel](const char* name, const char* asset, const QRect& place) {
+        auto* image = new Picture(panel);
+        image->setObjectName(QLatin1String(name));
+        image->setGeometry(place);
+        image->setPicture(Artwork(QStringLiteral(":/assets/help/%1.svg").arg(QLatin1String(asset)),
+                                  place.size(), image->devicePixelRatio()));
+        return image;
+    };
+    picture("imgLogo", "crediti", QRect(8, 8, 625, 380));
+    Picture* imgWeb = picture("imgWeb", "web", QRect(8, 400, 39, 36));
+
+    auto* lnkWeb = new QLabel(QString::fromUtf8(Settings::WebSiteName), panel);
+    lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
+    lnkWeb->move(54, 409);
+    auto* link = new Link(lnkWeb, imgWeb, this);
+    connect(link, &Link::clicked, this, &Splash::lnkWebClick);
+
+    auto* btnChiudi = new QPushButton(tr("Chiudi"), panel);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(473, 402, 160, 34);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPixelSize(12);
+    btnChiudi->setFont(verdana);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void Splash::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintGradient(painter, rect(), Qt::white, WindowBottom);
+}
+
+void Splash::lnkWebClick() {
+    TMisc::Open(QString::fromUtf8(Settings::WebSiteAddress));
+}
