@@ -17,3 +17,15 @@ void ShowMessage(QWidget* parent, MessageKind kind, const QString& text) {
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
+
+bool AskYesNo(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MessageBox", "Conferma"),
+                    text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void ShowPlainMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brindora"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
