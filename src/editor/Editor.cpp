@@ -7,6 +7,7 @@
 #include "archive/Archive.h"
 #include "archive/FileError.h"
 #include "archive/Logo.h"
+#include "export/ExpEtichette.h"
 #include "printing/StampaEtichetta.h"
 #include "search/TrovaEtichette.h"
 #include "widgets/Artwork.h"
@@ -166,6 +167,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(commands["cmdStampa"], &Picture::clicked, this, &Editor::cmdStampaClick);
     connect(commands["cmdAnteprima"], &Picture::clicked, this, &Editor::cmdAnteprimaClick);
     connect(commands["cmdTrova"], &Picture::clicked, this, &Editor::cmdTrovaClick);
+    connect(commands["cmdEsporta"], &Picture::clicked, this, &Editor::cmdEsportaClick);
 
     // The top row.
     Shape* shpSfondo = background("shpSfondo", placed("shpSfondo"));
@@ -700,4 +702,9 @@ void Editor::LoadCard(const TScheda& card, int position) {
 void Editor::cmdTrovaClick() {
     TrovaEtichette frmTrova(*this, programFolder_, this);
     frmTrova.exec();
+}
+
+void Editor::cmdEsportaClick() {
+    ExpEtichette frmEsporta(orientation_, programFolder_, this);
+    frmEsporta.exec();
 }

@@ -65,6 +65,7 @@ private:
     void cmdStampaClick();
     void cmdAnteprimaClick();
     void cmdTrovaClick();
+    void cmdEsportaClick();
     void btnCaricaFotoClick();
     void btnSalvaFotoClick();
     void btnCancFotoClick();
