@@ -91,6 +91,15 @@ bool IsOwnByte(QStringView text) {
     return own;
 }
 
+// Whether the bytes hold "&", "<" or ">". No early exit: the loop vectorises, and most texts
+// hold none.
+bool HasMarkup(QByteArrayView bytes) {
+    bool any = false;
+    for (const char c : bytes)
+        any |= (c == '&') | ((c | 2) == '>'); // '<' is 0x3C, '>' 0x3E
+    return any;
+}
+
 // Collects the file in a buffer and hands it to the device in large pieces.
 class Output {
 public:
@@ -117,20 +126,14 @@ public:
         }
     }
 
-    // A text already in the code page: trimmed, markup characters as references. Runs without
-    // them are copied whole.
+    // A text already in the code page: trimmed, markup characters as references.
     void AppendAnsi(QByteArrayView bytes) {
         bytes = Trimmed(bytes);
-        const char* next = bytes.data();
-        const char* const end = next + bytes.size();
-        while (next < end) {
-            const char* run = next;
-            while (next < end && *next != '&' && *next != '<' && *next != '>')
-                ++next;
-            buffer_.append(run, std::size_t(next - run));
-            if (next < end)
-                AppendEscaped(next++, 1);
+        if (HasMarkup(bytes)) {
+            AppendEscaped(bytes.data(), bytes.size());
+            return;
         }
+        buffer_.append(bytes.data(), std::size_t(bytes.size()));
         if (buffer_.size() >= FlushSize)
             Flush();
     }
