@@ -3,8 +3,26 @@
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QUrl>
+#include <utility>
+
+namespace {
+
+TMisc::Handler& CurrentHandler() {
+    static TMisc::Handler handler;
+    return handler;
+}
+
+} // namespace
+
+TMisc::Handler TMisc::SetHandler(Handler handler) {
+    return std::exchange(CurrentHandler(), std::move(handler));
+}
 
 void TMisc::Open(const QString& sCommand) {
+    if (const Handler& handler = CurrentHandler()) {
+        handler(sCommand);
+        return;
+    }
     QString target = sCommand.trimmed();
     if (target.size() >= 2 && target.startsWith(u'"') && target.endsWith(u'"'))
         target = target.mid(1, target.size() - 2);

@@ -17,7 +17,8 @@ struct OrientationInfo {
     QString EditorCaption;
     QString SearchScreen;
     QString ExportScreen;
-    QString ExportFile;
+    QString ExportFile;      ///< spreadsheet file in the program folder
+    QString ExportWorksheet; ///< name of its worksheet
     QString PreviewScreen;
     QString PrintScreen;
     QString AttachmentsMarker; ///< word handed to the attachments screen

@@ -9,6 +9,7 @@
 #include "archive/Logo.h"
 #include "attachments/AllegaCartella.h"
 #include "help/Guida.h"
+#include "export/ExpEtichette.h"
 #include "printing/StampaEtichetta.h"
 #include "search/TrovaEtichette.h"
 #include "widgets/Artwork.h"
@@ -174,6 +175,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(commands["cmdTrova"], &Picture::clicked, this, &Editor::cmdTrovaClick);
     connect(commands["cmdAllega"], &Picture::clicked, this, &Editor::cmdAllegaClick);
     connect(commands["cmdGuida"], &Picture::clicked, this, &Editor::cmdGuidaClick);
+    connect(commands["cmdEsporta"], &Picture::clicked, this, &Editor::cmdEsportaClick);
 
     // The top row.
     Shape* shpSfondo = background("shpSfondo", placed("shpSfondo"));
@@ -758,4 +760,9 @@ void Editor::cmdAllegaClick() {
 
 void Editor::cmdGuidaClick() {
     ShowHelp(HelpTopic::Editor, programFolder_, this);
+}
+
+void Editor::cmdEsportaClick() {
+    ExpEtichette frmEsporta(orientation_, programFolder_, this);
+    frmEsporta.exec();
 }

@@ -67,6 +67,7 @@ private:
     void cmdTrovaClick();
     void cmdAllegaClick();
     void cmdGuidaClick();
+    void cmdEsportaClick();
     void btnCaricaFotoClick();
     void btnSalvaFotoClick();
     void btnCancFotoClick();

@@ -10,6 +10,7 @@
 #include "archive/Logo.h"
 #include "attachments/AllegaCartella.h"
 #include "editor/Editor.h"
+#include "export/ExpEtichette.h"
 #include "search/TrovaEtichette.h"
 #include "widgets/Artwork.h"
 
@@ -142,7 +143,12 @@ int main(int argc, char* argv[]) {
                  TrovaEtichette frmTrova(frmVerticali, folder, &frmVerticali);
                  return Grab(frmTrova);
              }},
-            // >>> The export screen's picture, after paragraph 2 of the export topic, goes here.
+            {HelpTopic::Export, 2,
+             QT_TRANSLATE_NOOP("Guida", "L'esportazione dell'archivio in Microsoft Excel"),
+             [&] {
+                 ExpEtichette frmExpVerticali(Orientation::Verticale, folder, &frmVerticali);
+                 return Grab(frmExpVerticali);
+             }},
         };
 
         GuideTitlePage title;

@@ -79,10 +79,11 @@ void TestGuidePdf::holdsEveryTopicWordForWord() {
 }
 
 void TestGuidePdf::showsTheScreens() {
-    // The start menu, the editor, the attachments and the search screen, each a picture with
-    // its caption; the title page has its own pictures too.
-    for (const char* caption : {"Il menu iniziale", "La finestra delle etichette verticali",
-                                "I file allegati alla scheda", "La ricerca delle schede"})
+    // The start menu, the editor, the attachments, search and export screens, each a picture
+    // with its caption; the title page has its own pictures too.
+    for (const char* caption :
+         {"Il menu iniziale", "La finestra delle etichette verticali", "I file allegati alla scheda",
+          "La ricerca delle schede", "esportazione dell'archivio in Microsoft Excel"})
         QVERIFY2(text_.contains(QLatin1String(caption)), caption);
     const QString images = Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list")});
     static const QRegularExpression screenPicture(
@@ -95,7 +96,7 @@ void TestGuidePdf::showsTheScreens() {
         if (found.captured(1).toInt() >= 600 && found.captured(2).toInt() >= 500)
             ++screens;
     }
-    QVERIFY2(screens >= 4, qPrintable(images));
+    QVERIFY2(screens >= 5, qPrintable(images));
 }
 
 QTEST_GUILESS_MAIN(TestGuidePdf)

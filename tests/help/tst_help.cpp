@@ -1,6 +1,7 @@
 #include "app/Avvio.h"
 #include "app/Settings.h"
 #include "editor/Editor.h"
+#include "export/ExpEtichette.h"
 #include "help/Guida.h"
 #include "help/HelpTexts.h"
 #include "help/Info.h"
@@ -270,10 +271,10 @@ void TestHelp::openersShowTheirScreen_data() {
     QTest::newRow("horizontal editor, cmdGuida") << "frmOrizzontali/cmdGuida"
                                                  << "frmGuida"
                                                  << "Gestione delle etichette" << general.mid(4, 9);
-    QTest::newRow("export screen") << "export"
-                                   << "frmGuida"
-                                   << "Esportazione archivio etichette in Microsoft Excel"
-                                   << QStringList{HelpText(HelpTopic::Export).Paragraphs};
+    for (const char* opener : {"frmExpVerticali/cmdGuida", "frmExpOrizzontali/cmdGuida"})
+        QTest::newRow(opener) << opener << "frmGuida"
+                              << "Esportazione archivio etichette in Microsoft Excel"
+                              << QStringList{HelpText(HelpTopic::Export).Paragraphs};
     QTest::newRow("start menu, imgInfo") << "frmAvvio/imgInfo"
                                          << "frmInfo"
                                          << "" << QStringList();
@@ -296,8 +297,10 @@ void TestHelp::openersShowTheirScreen() {
         window = std::make_unique<Editor>(Orientation::Verticale, program_);
     else if (owner == QLatin1String("frmOrizzontali"))
         window = std::make_unique<Editor>(Orientation::Orizzontale, program_);
-    else // the export screens are any dialog that asks for their topic
-        window = std::make_unique<QDialog>();
+    else if (owner == QLatin1String("frmExpVerticali"))
+        window = std::make_unique<ExpEtichette>(Orientation::Verticale, program_);
+    else
+        window = std::make_unique<ExpEtichette>(Orientation::Orizzontale, program_);
     window->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -324,10 +327,7 @@ void TestHelp::openersShowTheirScreen() {
             QCOMPARE(txtGuida->verticalScrollBar()->isVisible(), paragraphs.size() > 3);
             QVERIFY(!txtGuida->horizontalScrollBar()->isVisible());
         });
-        if (owner == QLatin1String("export"))
-            ShowHelp(HelpTopic::Export, program_, window.get());
-        else
-            QTest::mouseClick(window->findChild<QWidget*>(opener.section(u'/', 1)), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QWidget*>(opener.section(u'/', 1)), Qt::LeftButton);
         QVERIFY(seen);
         QTRY_VERIFY(window->findChildren<QDialog*>().isEmpty());
     }

@@ -1,0 +1,223 @@
+#include "ExpEtichette.h"
+
+#include "ExportGrid.h"
+#include "Spreadsheet.h"
+#include "app/OpenURL.h"
+#include "archive/Archive.h"
+#include "archive/FileError.h"
+#include "help/Guida.h"
+#include "widgets/Artwork.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Picture.h"
+#include "widgets/Shape.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QShowEvent>
+#include <QTableView>
+
+namespace {
+
+const QColor Background(0xEE, 0xED, 0xED);
+const QColor SlateBlue(0x6A, 0x5A, 0xCD);
+const QColor Shaded(0xEC, 0xF1, 0xE9); // every other row of the grid
+
+constexpr QSize ClientSize{862, 560};
+constexpr QSize PanelSize{837, 533};
+constexpr int RowHeight = 21;
+
+QString AssetPath(const char* name) {
+    return QStringLiteral(":/assets/export/%1.svg").arg(QLatin1String(name));
+}
+
+// The hourglass while a long export runs, whichever way it ends.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+ExpEtichette::ExpEtichette(Orientation orientation, const QDir& programFolder, QWidget* parent)
+    : QDialog(parent)
+    , orientation_(orientation)
+    , programFolder_(programFolder) {
+    setObjectName(Info(orientation).ExportScreen);
+    setWindowTitle(tr(" Esportazione archivio etichette in Microsoft Excel"));
+    // A fixed window that only its own exit command closes.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(ClientSize);
+    setMouseTracking(true);
+    installEventFilter(this);
+    backgrounds_.insert(this);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setGeometry((ClientSize.width() - PanelSize.width()) / 2,
+                       (ClientSize.height() - PanelSize.height()) / 2, PanelSize.width(),
+                       PanelSize.height());
+    panel->setMouseTracking(true);
+    panel->installEventFilter(this);
+    backgrounds_.insert(panel);
+
+    const auto shape = [this, panel](const char* name, const QRect& place, const QColor& fill) {
+        auto* rectangle = new Shape(panel);
+        rectangle->setObjectName(QLatin1String(name));
+        rectangle->setGeometry(place);
+        rectangle->setFill(fill);
+        rectangle->setMouseTracking(true);
+        rectangle->installEventFilter(this);
+        backgrounds_.insert(rectangle);
+        return rectangle;
+    };
+    const auto picture = [panel](const char* name, const char* asset, const QRect& place) {
+        auto* image = new Picture(panel);
+        image->setObjectName(QLatin1String(name));
+        image->setGeometry(place);
+        image->setPicture(Artwork(AssetPath(asset), place.size(), image->devicePixelRatio()));
+        // Crossing a picture that is not a command leaves the status line alone.
+        image->setAttribute(Qt::WA_NoMousePropagation);
+        return image;
+    };
+    const auto command = [this, &picture](const char* name, const char* asset, const QRect& place,
+                                          const QString& hint) {
+        Picture* image = picture(name, asset, place);
+        image->setClickable(true);
+        image->setMouseTracking(true);
+        image->installEventFilter(this);
+        hints_[image] = hint;
+        return image;
+    };
+
+    shape("shpSfondo", QRect(8, 8, 821, 65), Qt::white);
+    picture("imgLogo", "titolo", QRect(13, 13, 505, 55));
+    picture("icoHand", "mano", QRect(528, 32, 31, 25));
+    Picture* cmdEsporta = command("cmdEsporta", "esporta", QRect(566, 15, 49, 50),
+                                  tr("Esporta l'archivio in formato Microsoft Excel."));
+    Picture* cmdGuida = command("cmdGuida", "guida", QRect(670, 13, 50, 55),
+                                tr("Visualizza la pagina della guida sensibile al contesto."));
+    Picture* cmdEsci = command("cmdEsci", "esci", QRect(766, 15, 40, 50),
+                               tr("Esci da questo ambiente di lavoro."));
+
+    grid_ = new ExportGrid(this);
+    grdRecords_ = new QTableView(panel);
+    grdRecords_->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords_->setGeometry(8, 80, 821, 409);
+    grdRecords_->setModel(grid_);
+    grdRecords_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRecords_->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    grdRecords_->setWordWrap(false);
+    grdRecords_->setAlternatingRowColors(true);
+    QPalette shading = grdRecords_->palette();
+    shading.setColor(QPalette::Base, Qt::white);
+    shading.setColor(QPalette::AlternateBase, Shaded);
+    grdRecords_->setPalette(shading);
+    QHeaderView* rows = grdRecords_->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(RowHeight);
+    rows->setDefaultSectionSize(RowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* columns = grdRecords_->horizontalHeader();
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+    for (std::size_t column = 0; column < GridColumns.size(); ++column)
+        grdRecords_->setColumnWidth(int(column), GridColumns[column].Width);
+    for (QWidget* part : {static_cast<QWidget*>(grdRecords_), grdRecords_->viewport(),
+                          static_cast<QWidget*>(columns), columns->viewport()}) {
+        part->setMouseTracking(true);
+        part->installEventFilter(this);
+        backgrounds_.insert(part);
+    }
+
+    shape("shpInfo", QRect(8, 493, 821, 32), SlateBlue);
+    panInfo_ = new QLabel(tr("Esportazione archivio in Microsoft Excel."), panel);
+    panInfo_->setObjectName(QStringLiteral("panInfo"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(12);
+    panInfo_->setFont(tahoma);
+    QPalette white = panInfo_->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    panInfo_->setPalette(white);
+    panInfo_->move(14, 499);
+    panInfo_->adjustSize();
+    panInfo_->setAttribute(Qt::WA_NoMousePropagation);
+
+    connect(cmdEsporta, &Picture::clicked, this, &ExpEtichette::cmdEsportaClick);
+    connect(cmdGuida, &Picture::clicked, this, &ExpEtichette::cmdGuidaClick);
+    connect(cmdEsci, &Picture::clicked, this, &ExpEtichette::cmdEsciClick);
+}
+
+ExpEtichette::~ExpEtichette() = default;
+
+void ExpEtichette::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Background);
+}
+
+void ExpEtichette::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void ExpEtichette::FormShow() {
+    // An archive that cannot be read shows the rows read until then, without a word.
+    try {
+        Archive archive = OpenArchive(programFolder_, orientation_);
+        grid_->LoadArchive(archive);
+    } catch (const FileError&) {
+    }
+}
+
+bool ExpEtichette::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        if (const auto hint = hints_.find(watched); hint != hints_.end())
+            SetHint(hint->second);
+        else if (backgrounds_.count(watched))
+            SetHint(QString());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExpEtichette::SetHint(const QString& hint) {
+    panInfo_->setText(hint);
+    panInfo_->adjustSize();
+}
+
+void ExpEtichette::cmdEsportaClick() {
+    // A cell still being edited counts as typed: its editor hands the text over to the grid as
+    // the question takes the focus.
+    if (!AskConfirmation(this, tr("L'esportazione dei dati in Excel può richiedere diversi minuti a "
+                           "seconda del numero di schede presenti in archivio.\r\n\r\n"
+                           "Si vuole esportare i dati adesso?")))
+        return;
+    try {
+        const WaitCursor busy;
+        WriteSpreadsheet(programFolder_, orientation_, *grid_);
+    } catch (const FileError&) {
+        ShowPlainMessage(this, tr("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                  "Accertarsi che il file di Excel non sia già aperto."));
+        return;
+    }
+    if (!AskConfirmation(this, tr("Le schede in archivio sono state esportate con successo.\r\n\r\n"
+                           "Si vuole aprire il file di Excel?")))
+        return;
+    TMisc::Open(u'"' + QDir::toNativeSeparators(SpreadsheetPath(programFolder_, orientation_)) +
+                u'"');
+}
+
+void ExpEtichette::cmdGuidaClick() {
+    ShowHelp(HelpTopic::Export, programFolder_, this);
+}
+
+void ExpEtichette::cmdEsciClick() {
+    reject();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "archive/Orientation.h"
+
+#include <QDialog>
+#include <QDir>
+#include <map>
+#include <set>
+
+class ExportGrid;
+class QLabel;
+class QTableView;
+
+/// The export screens `frmExpVerticali` and `frmExpOrizzontali`: every card of the orientation's
+/// archive as a row of a grid, some of whose cells the user may change, and the command that
+/// writes the grid as the orientation's spreadsheet file and offers to open it.
+class ExpEtichette : public QDialog {
+    Q_OBJECT
+public:
+    ExpEtichette(Orientation orientation, const QDir& programFolder, QWidget* parent = nullptr);
+    ~ExpEtichette() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void SetHint(const QString& hint);
+
+    Orientation orientation_;
+    QDir programFolder_;
+    ExportGrid* grid_ = nullptr;
+    QTableView* grdRecords_ = nullptr;
+    QLabel* panInfo_ = nullptr;
+    std::map<QObject*, QString> hints_;
+    std::set<QObject*> backgrounds_;
+};
