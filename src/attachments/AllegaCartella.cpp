@@ -4,6 +4,7 @@
 #include "app/OpenURL.h"
 #include "archive/Scheda.h"
 #include "widgets/Artwork.h"
+#include "widgets/FixedDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
@@ -36,17 +37,8 @@ AllegaCartella::AllegaCartella(const EditorSlots& editorSlots, const QString& ma
     : QDialog(parent)
     , editorSlots_(editorSlots)
     , programFolder_(programFolder) {
-    setObjectName(QStringLiteral("frmAllegaCartella"));
-    setWindowTitle(tr(" Allega file"));
-    // A fixed window that only its own buttons close.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(WindowSize);
-
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setGeometry(QRect(QPoint((WindowSize.width() - PanelSize.width()) / 2,
-                                    (WindowSize.height() - PanelSize.height()) / 2),
-                             PanelSize));
+    MakeFixedDialog(this, QStringLiteral("frmAllegaCartella"), tr(" Allega file"), WindowSize);
+    QWidget* panel = AddCentredPanel(this, PanelSize);
 
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(12);

@@ -7,6 +7,7 @@
 #include "archive/FileError.h"
 #include "help/Guida.h"
 #include "widgets/Artwork.h"
+#include "widgets/FixedDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
@@ -47,20 +48,13 @@ ExpEtichette::ExpEtichette(Orientation orientation, const QDir& programFolder, Q
     : QDialog(parent)
     , orientation_(orientation)
     , programFolder_(programFolder) {
-    setObjectName(Info(orientation).ExportScreen);
-    setWindowTitle(tr(" Esportazione archivio etichette in Microsoft Excel"));
-    // A fixed window that only its own exit command closes.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(ClientSize);
+    MakeFixedDialog(this, Info(orientation).ExportScreen,
+                    tr(" Esportazione archivio etichette in Microsoft Excel"), ClientSize);
     setMouseTracking(true);
     installEventFilter(this);
     backgrounds_.insert(this);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setGeometry((ClientSize.width() - PanelSize.width()) / 2,
-                       (ClientSize.height() - PanelSize.height()) / 2, PanelSize.width(),
-                       PanelSize.height());
+    QWidget* panel = AddCentredPanel(this, PanelSize);
     panel->setMouseTracking(true);
     panel->installEventFilter(this);
     backgrounds_.insert(panel);
@@ -195,9 +189,10 @@ void ExpEtichette::SetHint(const QString& hint) {
 void ExpEtichette::cmdEsportaClick() {
     // A cell still being edited counts as typed: its editor hands the text over to the grid as
     // the question takes the focus.
-    if (!AskConfirmation(this, tr("L'esportazione dei dati in Excel può richiedere diversi minuti a "
-                           "seconda del numero di schede presenti in archivio.\r\n\r\n"
-                           "Si vuole esportare i dati adesso?")))
+    if (!AskConfirmation(this,
+                         tr("L'esportazione dei dati in Excel può richiedere diversi minuti a "
+                            "seconda del numero di schede presenti in archivio.\r\n\r\n"
+                            "Si vuole esportare i dati adesso?")))
         return;
     try {
         const WaitCursor busy;
@@ -208,7 +203,7 @@ void ExpEtichette::cmdEsportaClick() {
         return;
     }
     if (!AskConfirmation(this, tr("Le schede in archivio sono state esportate con successo.\r\n\r\n"
-                           "Si vuole aprire il file di Excel?")))
+                                  "Si vuole aprire il file di Excel?")))
         return;
     TMisc::Open(u'"' + QDir::toNativeSeparators(SpreadsheetPath(programFolder_, orientation_)) +
                 u'"');

@@ -3,6 +3,7 @@
 #include "Link.h"
 #include "app/OpenURL.h"
 #include "widgets/Artwork.h"
+#include "widgets/FixedDialog.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
 
@@ -25,17 +26,9 @@ constexpr QSize PanelSize{642, 540};
 Guida::Guida(const QDir& programFolder, QWidget* parent)
     : QDialog(parent)
     , programFolder_(programFolder) {
-    setObjectName(QStringLiteral("frmGuida"));
-    setWindowTitle(tr(" Guida all'utilizzo del software"));
-    // A fixed window that only its own button closes.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(WindowSize);
-
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setGeometry(QRect(QPoint((WindowSize.width() - PanelSize.width()) / 2,
-                                    (WindowSize.height() - PanelSize.height()) / 2),
-                             PanelSize));
+    MakeFixedDialog(this, QStringLiteral("frmGuida"), tr(" Guida all'utilizzo del software"),
+                    WindowSize);
+    QWidget* panel = AddCentredPanel(this, PanelSize);
 
     auto* shpSfondo = new Shape(panel);
     shpSfondo->setObjectName(QStringLiteral("shpSfondo"));

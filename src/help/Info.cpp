@@ -4,6 +4,7 @@
 #include "app/OpenURL.h"
 #include "app/Settings.h"
 #include "widgets/Artwork.h"
+#include "widgets/FixedDialog.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
 
@@ -24,11 +25,7 @@ constexpr QRect PanelPlace{15, 15, 442, 490};
 
 InfoScreen::InfoScreen(QWidget* parent)
     : QDialog(parent) {
-    setObjectName(QStringLiteral("frmInfo"));
-    setWindowTitle(tr(" Informazioni su Brindora"));
-    // A fixed window that only its own button closes.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(WindowSize);
+    MakeFixedDialog(this, QStringLiteral("frmInfo"), tr(" Informazioni su Brindora"), WindowSize);
 
     // Places are the window's; the panel holds the header and what the program is.
     auto* panel = new QWidget(this);

@@ -4,6 +4,7 @@
 #include "app/OpenURL.h"
 #include "app/Settings.h"
 #include "widgets/Artwork.h"
+#include "widgets/FixedDialog.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
 
@@ -22,17 +23,10 @@ constexpr QSize PanelSize{642, 448};
 
 Splash::Splash(QWidget* parent)
     : QDialog(parent) {
-    setObjectName(QStringLiteral("frmSplash"));
-    setWindowTitle(tr(" Brindora - Ideato e realizzato da Brindora Software"));
-    // A fixed window that only its own button closes; Qt centres a dialog on its owner.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(WindowSize);
-
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setGeometry(QRect(QPoint((WindowSize.width() - PanelSize.width()) / 2,
-                                    (WindowSize.height() - PanelSize.height()) / 2),
-                             PanelSize));
+    // Qt centres a dialog on its owner.
+    MakeFixedDialog(this, QStringLiteral("frmSplash"),
+                    tr(" Brindora - Ideato e realizzato da Brindora Software"), WindowSize);
+    QWidget* panel = AddCentredPanel(this, PanelSize);
 
     const auto picture = [panel](const char* name, const char* asset, const QRect& place) {
         auto* image = new Picture(panel);

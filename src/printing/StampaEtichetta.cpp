@@ -5,6 +5,7 @@
 #include "app/ProcessFormats.h"
 #include "editor/Editor.h"
 #include "widgets/Artwork.h"
+#include "widgets/FixedDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
@@ -19,11 +20,9 @@ StampaEtichetta::StampaEtichetta(Mode mode, const Editor& editor, QWidget* paren
     , editor_(editor) {
     const OrientationInfo& info = Info(editor.orientation());
     const bool print = mode == Mode::Print;
-    setObjectName(print ? info.PrintScreen : info.PreviewScreen);
-    setWindowTitle(print ? tr(" Stampa etichetta") : tr(" Anteprima di stampa"));
-    // A fixed window whose only ways out are its two buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(364, 287);
+    // Its only ways out are its two buttons.
+    MakeFixedDialog(this, print ? info.PrintScreen : info.PreviewScreen,
+                    print ? tr(" Stampa etichetta") : tr(" Anteprima di stampa"), QSize(364, 287));
 
     auto* shpSfondo = new Shape(this);
     shpSfondo->setObjectName(QStringLiteral("shpSfondo"));

@@ -9,6 +9,7 @@
 #include "printing/ReportOutput.h"
 #include "printing/SummaryTemplate.h"
 #include "widgets/Artwork.h"
+#include "widgets/FixedDialog.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
 
@@ -55,15 +56,9 @@ TrovaEtichette::TrovaEtichette(Editor& editor, const QDir& programFolder, QWidge
     : QDialog(parent)
     , editor_(editor)
     , programFolder_(programFolder) {
-    setObjectName(Info(editor.orientation()).SearchScreen);
-    setWindowTitle(tr(" Trova schede in archivio"));
-    // A fixed window that only its own buttons close.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(862, 560);
-
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setGeometry((862 - 833) / 2, (560 - 529) / 2, 833, 529);
+    MakeFixedDialog(this, Info(editor.orientation()).SearchScreen, tr(" Trova schede in archivio"),
+                    QSize(862, 560));
+    QWidget* panel = AddCentredPanel(this, QSize(833, 529));
 
     const auto picture = [panel](const char* name, const char* asset, const QRect& place) {
         auto* image = new Picture(panel);

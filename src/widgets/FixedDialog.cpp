@@ -1,0 +1,18 @@
+#include "FixedDialog.h"
+
+#include <QDialog>
+
+void MakeFixedDialog(QDialog* dialog, const QString& name, const QString& title, QSize size) {
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(title);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog->setFixedSize(size);
+}
+
+QWidget* AddCentredPanel(QWidget* window, QSize size) {
+    auto* panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setGeometry((window->width() - size.width()) / 2, (window->height() - size.height()) / 2,
+                       size.width(), size.height());
+    return panel;
+}
