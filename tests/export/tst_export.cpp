@@ -411,14 +411,14 @@ void TestExport::lookOfTheScreen() {
         QTableView* grid = screen.grdRecords;
         QCOMPARE(screen.Model()->columnCount(), 15);
         for (int column = 0; column < 15; ++column) {
-            const ExpectedColumn& spec = Columns[column];
+            const ExpectedColumn& expected = Columns[column];
             QCOMPARE(screen.Model()
                          ->headerData(column, Qt::Horizontal, ExportGrid::ColumnNameRole)
                          .toString(),
-                     QLatin1String(spec.name));
+                     QLatin1String(expected.name));
             QCOMPARE(screen.Model()->headerData(column, Qt::Horizontal).toString(),
-                     QLatin1String(spec.header));
-            QCOMPARE(grid->columnWidth(column), spec.width);
+                     QLatin1String(expected.header));
+            QCOMPARE(grid->columnWidth(column), expected.width);
         }
         QVERIFY(!grid->verticalHeader()->isVisible());
         for (int row = 0; row < 3; ++row)
