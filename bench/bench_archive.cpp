@@ -1,5 +1,6 @@
 // Reading a whole archive as the search and export screens do (every card, every field through
 // LoadText) against reading the same file's bytes raw, in one run. Prints the ratio at the end.
+#include "RawRead.h"
 #include "archive/Archive.h"
 
 #include <QCoreApplication>
@@ -49,16 +50,8 @@ void WriteArchive(const QString& path) {
 }
 
 void BM_RawRead(benchmark::State& state) {
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (auto _ : state) {
-        QFile file(ArchiveFile);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        qint64 total = 0;
-        qint64 n;
-        while ((n = file.read(block.data(), block.size())) > 0)
-            total += n;
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawRead(ArchiveFile));
     state.SetBytesProcessed(state.iterations() * qint64(CardCount) * TScheda::Size);
 }
 

@@ -1,6 +1,7 @@
 // The export screen on a 100 000-card archive: showing the screen with its grid filled, and
 // writing the spreadsheet file, each against the raw reading or writing of the same number of
 // bytes in the same run. Prints the ratios, the times and the peak memory at the end.
+#include "RawRead.h"
 #include "archive/Archive.h"
 #include "export/ExpEtichette.h"
 #include "export/ExportGrid.h"
@@ -57,21 +58,10 @@ void WriteArchive() {
     }
 }
 
-void RawRead(const QString& path) {
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    QFile file(path);
-    file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    qint64 total = 0;
-    qint64 n;
-    while ((n = file.read(block.data(), block.size())) > 0)
-        total += n;
-    benchmark::DoNotOptimize(total);
-}
-
 void BM_RawReadArchive(benchmark::State& state) {
     const QString path = ArchivePath(ProgramFolder(), Orientation::Verticale);
     for (auto _ : state)
-        RawRead(path);
+        benchmark::DoNotOptimize(RawRead(path));
     state.SetBytesProcessed(state.iterations() * qint64(CardCount) * TScheda::Size);
 }
 

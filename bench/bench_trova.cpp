@@ -3,6 +3,7 @@
 // and a double-click that loads a card into the editor. Each is reported as a ratio to reading
 // the same archive file raw in the same run. Before the timings, the heap taken by the screen
 // with the full list open is measured against the same screen over an empty archive.
+#include "RawRead.h"
 #include "archive/Archive.h"
 #include "editor/Editor.h"
 #include "search/TrovaEtichette.h"
@@ -98,16 +99,8 @@ QAbstractItemView* List(QWidget& screen) {
 }
 
 void BM_RawRead(benchmark::State& state) {
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (auto _ : state) {
-        QFile file(ArchiveFile);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        qint64 total = 0;
-        qint64 n;
-        while ((n = file.read(block.data(), block.size())) > 0)
-            total += n;
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawRead(ArchiveFile));
 }
 
 // From the editor's search command to the painted list.
