@@ -59,11 +59,28 @@ QString TextView::expandedText() const {
     return expressions_ ? Expand(text()) : text();
 }
 
+// The font's metrics as the view prints it, TextScale times enlarged.
+QFontMetricsF TextView::metrics() const {
+    return QFontMetricsF(ScaledFont(font_, fontHeight_, int(ReportUnits::PerInch)), &Probe96());
+}
+
 qreal TextView::lineStep() const {
     if (lineStep_ > 0)
         return lineStep_;
-    const QFont font = ScaledFont(font_, fontHeight_, int(ReportUnits::PerInch));
-    return QFontMetricsF(font, &Probe96()).lineSpacing() / TextScale;
+    return metrics().lineSpacing() / TextScale;
+}
+
+qreal TextView::xHeight() const {
+    return metrics().xHeight() / TextScale;
+}
+
+QRectF TextView::inkBounds(const QString& text) const {
+    const QRectF ink = metrics().tightBoundingRect(text);
+    return QRectF(ink.topLeft() / TextScale, ink.size() / TextScale);
+}
+
+qreal TextView::textWidth(const QString& text) const {
+    return metrics().horizontalAdvance(text) / TextScale;
 }
 
 void TextView::draw(QPainter* painter) const {

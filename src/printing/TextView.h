@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QStringList>
 
 /// A text printed inside its rectangle: never wrapped, never shrunk, cut at the view's edges.
@@ -65,10 +66,19 @@ public:
     qreal lineStep() const;
     void setLineStep(qreal units) { lineStep_ = units; }
 
+    /// Measured in the font as the view prints it, in report units: the height of its
+    /// lower-case x, the ink of `text` (a tight box around its glyphs, y from the baseline,
+    /// upwards negative), and how wide `text` prints.
+    qreal xHeight() const;
+    QRectF inkBounds(const QString& text) const;
+    qreal textWidth(const QString& text) const;
+
     void draw(QPainter* painter) const override;
     std::unique_ptr<View> clone() const override;
 
 private:
+    QFontMetricsF metrics() const;
+
     QStringList lines_;
     bool multiLine_ = false;
     QFont font_;

@@ -1,0 +1,73 @@
+#include "ArchiveCheck.h"
+
+#include "LabelCheck.h"
+#include "archive/Archive.h"
+#include "archive/FileError.h"
+#include "printing/LabelTemplate.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("ArchiveCheck", text);
+}
+
+} // namespace
+
+ArchiveCheckResult CheckArchive(const QDir& programFolder, Orientation orientation,
+                                QTextStream& out, QTextStream& errors) {
+    const QString path = ArchivePath(programFolder, orientation);
+    int cards = 0;
+    int cardsWithFindings = 0;
+    int findings = 0;
+    try {
+        // Read only, unlike the screens: checking must neither create an archive nor need
+        // the right to write to it.
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            throw FileError(path, file->errorString());
+        Archive archive(std::move(file), path);
+        const std::unique_ptr<Report> label = LabelTemplate(orientation);
+        archive.ReadAllCards([&](int position, const TScheda& card) {
+            ++cards;
+            FillLabelFromCard(*label, card);
+            const std::vector<Finding> found = CheckLabel(*label, card);
+            if (found.empty())
+                return;
+            ++cardsWithFindings;
+            findings += int(found.size());
+            const QString product = LoadText(card.Prodotto);
+            for (const Finding& finding : found)
+                out << position << '\t' << product << '\t' << finding.text << '\n';
+        });
+    } catch (const FileError& error) {
+        out.flush();
+        errors << Translated("Impossibile leggere l'archivio %1: %2")
+                      .arg(QDir::toNativeSeparators(error.Path()), error.Reason())
+               << '\n';
+        errors.flush();
+        return ArchiveCheckResult::Unreadable;
+    }
+
+    const QString file = Info(orientation).ArchiveFile;
+    if (findings == 0) {
+        out << (cards == 1
+                    ? Translated("%1: 1 scheda controllata, nessun rilievo.").arg(file)
+                    : Translated("%1: %2 schede controllate, nessun rilievo.").arg(file).arg(cards))
+            << '\n';
+    } else {
+        out << Translated("%1: %2 su %3 con rilievi, %4 in tutto.")
+                   .arg(file,
+                        cardsWithFindings == 1 ? Translated("1 scheda")
+                                               : Translated("%1 schede").arg(cardsWithFindings),
+                        QString::number(cards),
+                        findings == 1 ? Translated("1 rilievo")
+                                      : Translated("%1 rilievi").arg(findings))
+            << '\n';
+    }
+    out.flush();
+    return findings == 0 ? ArchiveCheckResult::NothingFound : ArchiveCheckResult::Found;
+}

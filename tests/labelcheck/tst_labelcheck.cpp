@@ -1,0 +1,365 @@
+// The label check: the patterns that find the mandatory particulars in a label's texts, the
+// heights measured from the fonts the label prints with, and the findings of whole labels.
+
+#include "archive/Orientation.h"
+#include "archive/Scheda.h"
+#include "labelcheck/LabelCheck.h"
+#include "printing/LabelTemplate.h"
+#include "printing/Report.h"
+#include "printing/TextView.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Orientation)
+
+namespace {
+
+QString Name(Particular particular) {
+    switch (particular) {
+    case Particular::AlcoholicStrength:
+        return QStringLiteral("alcol");
+    case Particular::NominalVolume:
+        return QStringLiteral("volume");
+    case Particular::Bottler:
+        return QStringLiteral("imbottigliatore");
+    case Particular::Allergen:
+        return QStringLiteral("allergeni");
+    case Particular::Provenance:
+        return QStringLiteral("provenienza");
+    case Particular::EnergyValue:
+        return QStringLiteral("energia");
+    case Particular::Lot:
+        return QStringLiteral("lotto");
+    }
+    return {};
+}
+
+// The texts of the label's views, by view name.
+using ViewTexts = QList<QPair<QString, QString>>;
+
+// A card: the texts of the label, and the lot and bottler that only the card holds.
+TScheda MakeCard(const ViewTexts& texts, const QString& lot = {}, const QString& bottler = {}) {
+    TScheda card;
+    StoreText(card.Prodotto, QStringLiteral("Rosso di Collina"));
+    StoreText(card.Lotto, lot);
+    StoreText(card.Imbottigliatore, bottler);
+    for (const auto& [view, text] : texts) {
+        const QString field = view.mid(3); // txtRigo01 holds the field Rigo01
+        for (std::size_t i = 0; i < SchedaFields.size(); ++i) {
+            if (field == QLatin1String(SchedaFields[i].Name))
+                StoreText(card, i, text);
+        }
+    }
+    return card;
+}
+
+// The template of `orientation` with `texts` in its views, as the print screens fill it (and
+// with characters that a card cannot hold, such as the estimated sign).
+std::unique_ptr<Report> FilledLabel(Orientation orientation, const ViewTexts& texts) {
+    auto label = LabelTemplate(orientation);
+    FillLabel(*label, QImage(), [&texts](const QString& preview) {
+        for (const auto& [view, text] : texts) {
+            if (view.mid(3) == preview.mid(3))
+                return text;
+        }
+        return QString();
+    });
+    return label;
+}
+
+QStringList TextsOf(const std::vector<Finding>& findings) {
+    QStringList texts;
+    for (const Finding& finding : findings)
+        texts << finding.text;
+    return texts;
+}
+
+// Texts a label must carry, each short enough for its view on both labels.
+const ViewTexts Complete = {
+    {QStringLiteral("txtCima"), QStringLiteral("CANTINA DEI GELSI")},
+    {QStringLiteral("txtNome"), QStringLiteral("Rosso di Collina")},
+    {QStringLiteral("txtSottotitolo"), QStringLiteral("Vino rosso")},
+    {QStringLiteral("txtRigo01"), QStringLiteral("Imbottigliato da Gelsi, Verona")},
+    {QStringLiteral("txtRigo02"), QStringLiteral("Contiene solfiti")},
+    {QStringLiteral("txtRigo03"), QStringLiteral("750 ml")},
+    {QStringLiteral("txtRigo04"), QStringLiteral("13% vol")},
+    {QStringLiteral("txtRosso"), QStringLiteral("E = 80 kcal/100 ml")},
+    {QStringLiteral("txtCalce"), QStringLiteral("Prodotto in Italia - L 2023/07")},
+};
+
+ViewTexts With(ViewTexts texts, const QString& view, const QString& text) {
+    for (auto& [name, value] : texts) {
+        if (name == view)
+            value = text;
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestLabelCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void patterns_data();
+    void patterns();
+    void volumeInCentilitres_data();
+    void volumeInCentilitres();
+    void heightsFromTheRealFonts_data();
+    void heightsFromTheRealFonts();
+    void completeCardHasNoFinding_data();
+    void completeCardHasNoFinding();
+    void findings_data();
+    void findings();
+};
+
+void TestLabelCheck::patterns_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lot");
+    QTest::addColumn<QStringList>("found"); // "particular: text found"
+
+    const auto row = [](const char* name, const char* text, QStringList found,
+                        const char* lot = "") {
+        QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(lot) << found;
+    };
+    row("strength", "13% vol", {"alcol: 13% vol"});
+    row("strength with a decimal comma", "13,5 % vol", {"alcol: 13,5 % vol"});
+    row("strength in capitals, with its dot", "13,5% Vol.", {"alcol: 13,5% Vol."});
+    row("strength after alc.", "Alc. 12,5% vol", {"alcol: Alc. 12,5% vol"});
+    row("a % without vol", "Sconto del 10% sul cartone", {});
+    row("millilitres run together", "750ml", {"volume: 750ml"});
+    row("centilitres", "75 cl", {"volume: 75 cl"});
+    row("litres in capitals", "0,75 L", {"volume: 0,75 L"});
+    row("litres in words", "1,5 litri", {"volume: 1,5 litri"});
+    row("a phone number followed by the lot", "Tel. 0423 750 L 2305", {"lotto: L 2305"});
+    row("a phone number alone", "Tel. 0423 750 120", {});
+    row("a year before an apostrophe", "Dal 1990 l'azienda di famiglia", {});
+    row("the energy value's 100 ml", "E = 83 kcal/100 ml", {"energia: E =", "energia: kcal"});
+    row("energy in both units", "Energia 290 kJ / 70 kcal per 100 ml",
+        {"energia: kJ", "energia: kcal"});
+    row("energy run together", "E=80 KCAL", {"energia: E=", "energia: KCAL"});
+    row("sulphites in any case", "CONTIENE SOLFITI", {"allergeni: CONTIENE SOLFITI"});
+    row("sulphites alone", "Solfiti", {"allergeni: Solfiti"});
+    row("sulphur dioxide", "Contiene anidride solforosa", {"allergeni: anidride solforosa"});
+    row("bottled by", "Imbottigliato da Cantina dei Gelsi", {"imbottigliatore: Imbottigliato da"});
+    row("bottled at the estate by", "imbottigliata all'origine dalla Fattoria",
+        {"imbottigliatore: imbottigliata all'origine dalla"});
+    row("bottled, by nobody", "Imbottigliato all'origine", {});
+    row("wine of Italy", "Vino d'Italia", {"provenienza: Vino d'Italia"});
+    row("produced in Italy", "Prodotto in Italia",
+        {"provenienza: Prodotto in", "provenienza: Italia"});
+    row("Italian is no provenance", "Vitigno italiano", {});
+    row("lot after an L", "L 2023/07", {"lotto: L 2023/07"});
+    row("lot after L and a dot", "L.123", {"lotto: L.123"});
+    row("lot written out", "Lotto: A23", {"lotto: Lotto: A23"});
+    row("lot of the card", "Partita 07B", {"lotto: 07B"}, "07B");
+    row("card's lot inside a strength", "13% vol", {"alcol: 13% vol"}, "13");
+    row("litres before a strength", "0,75 L 13% vol", {"volume: 0,75 L", "alcol: 13% vol"});
+    row("a word after L", "Lazise 2019", {});
+}
+
+void TestLabelCheck::patterns() {
+    QFETCH(QString, text);
+    QFETCH(QString, lot);
+    QFETCH(QStringList, found);
+    QStringList actual;
+    for (const ParticularMatch& match : FindParticulars(text, lot))
+        actual << Name(match.particular) + QStringLiteral(": ") +
+                      text.mid(match.start, match.length);
+    QCOMPARE(actual, found);
+}
+
+void TestLabelCheck::volumeInCentilitres_data() {
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<double>("centilitres");
+    QTest::newRow("ml") << QStringLiteral("750 ml") << 75.0;
+    QTest::newRow("cl") << QStringLiteral("37,5 cl") << 37.5;
+    QTest::newRow("l") << QStringLiteral("0,75 l") << 75.0;
+    QTest::newRow("litri, decimal dot") << QStringLiteral("1.5 litri") << 150.0;
+    QTest::newRow("ml with the thousands dot") << QStringLiteral("1.500 ml") << 150.0;
+}
+
+void TestLabelCheck::volumeInCentilitres() {
+    QFETCH(QString, volume);
+    QFETCH(double, centilitres);
+    QCOMPARE(VolumeInCentilitres(volume), centilitres);
+}
+
+void TestLabelCheck::heightsFromTheRealFonts_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("volumeTallEnough"); // the figures of 75 cl reach 4 mm
+
+    for (const auto& [orientation, name] : {std::pair{Orientation::Verticale, "verticale"},
+                                            {Orientation::Orizzontale, "orizzontale"}}) {
+        const auto row = [&](const char* what, const char* view, bool tall) {
+            QTest::addRow("%s, %s", name, what) << orientation << QString::fromLatin1(view) << tall;
+        };
+        row("footer", "txtCalce", false);
+        row("line", "txtRigo01", false);
+        row("red line", "txtRosso", false);
+        row("big line", "txtRigo03", true);
+        row("name", "txtNome", true);
+    }
+}
+
+// The heights the check goes by, measured through the view as it prints, against the same
+// glyphs read straight from the font file fontconfig gives for the template's font, at the
+// template's height in pixels at 96 dpi.
+void TestLabelCheck::heightsFromTheRealFonts() {
+    QFETCH(Orientation, orientation);
+    QFETCH(QString, view);
+    QFETCH(bool, volumeTallEnough);
+    const auto label = LabelTemplate(orientation);
+    const auto* text = label->FindObject<TextView>(view);
+    QVERIFY(text);
+    constexpr double MmPerUnit = 25.4 / 96;
+
+    QFont font = text->font();
+    font.setPixelSize(100);
+    QRawFont raw = QRawFont::fromFont(font);
+    QVERIFY(raw.isValid());
+    raw.setPixelSize(text->fontHeight());
+    QRectF figures; // the outlines as drawn, not rounded to pixels
+    for (const quint32 glyph : raw.glyphIndexesForString(QStringLiteral("750")))
+        figures |= raw.pathForGlyph(glyph).boundingRect();
+
+    const double xHeight = text->xHeight() * MmPerUnit;
+    const double figureHeight = text->inkBounds(QStringLiteral("750")).height() * MmPerUnit;
+    qInfo("%s (%s %g px): x-height %.2f mm, figures %.2f mm", qPrintable(view),
+          qPrintable(QFontInfo(font).family()), text->fontHeight(), xHeight, figureHeight);
+    QVERIFY2(qAbs(xHeight - raw.xHeight() * MmPerUnit) < 0.05,
+             qPrintable(QString::number(raw.xHeight() * MmPerUnit)));
+    QVERIFY2(qAbs(figureHeight - figures.height() * MmPerUnit) < 0.05,
+             qPrintable(QString::number(figures.height() * MmPerUnit)));
+
+    // Every text of the label prints its x at least 1.2 mm high; only the big line and the
+    // name print the figures of a 75 cl bottle 4 mm high, and nothing the 6 mm of a magnum.
+    QVERIFY(xHeight >= 1.2);
+    QCOMPARE(figureHeight >= 4, volumeTallEnough);
+    QVERIFY(figureHeight < 6);
+}
+
+void TestLabelCheck::completeCardHasNoFinding_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::newRow("verticale") << Orientation::Verticale;
+    QTest::newRow("orizzontale") << Orientation::Orizzontale;
+}
+
+void TestLabelCheck::completeCardHasNoFinding() {
+    QFETCH(Orientation, orientation);
+    auto label = LabelTemplate(orientation);
+    const TScheda card = MakeCard(Complete, QStringLiteral("2023/07"));
+    FillLabelFromCard(*label, card);
+    QCOMPARE(label->FindObject<TextView>(QStringLiteral("txtRigo03"))->text(),
+             QStringLiteral("750 ml"));
+    QCOMPARE(TextsOf(CheckLabel(*label, card)), QStringList());
+}
+
+void TestLabelCheck::findings_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<ViewTexts>("texts");
+    QTest::addColumn<QString>("lot");
+    QTest::addColumn<QString>("bottler");
+    QTest::addColumn<qreal>("footerPixels"); // the footer's font height, 0 as the template's
+    QTest::addColumn<QStringList>("findings");
+
+    const QString calce = QStringLiteral("txtCalce");
+    const QString rigo03 = QStringLiteral("txtRigo03");
+    QTest::newRow("empty label, empty card")
+        << Orientation::Verticale << ViewTexts() << QString() << QString() << 0.0
+        << QStringList{
+               QStringLiteral("Manca il titolo alcolometrico, per esempio \"13% vol\"."),
+               QStringLiteral("Manca il volume nominale, per esempio \"750 ml\". Scrivilo nel "
+                              "rigo in basso."),
+               QStringLiteral("Manca l'imbottigliatore: scrivi \"Imbottigliato da\" seguito dal "
+                              "nome e dal comune."),
+               QStringLiteral("Manca l'indicazione degli allergeni: scrivi \"Contiene solfiti\"."),
+               QStringLiteral("Manca la provenienza, per esempio \"Prodotto in Italia\"."),
+               QStringLiteral("Manca il valore energetico, per esempio \"E = 80 kcal/100 ml\": è "
+                              "obbligatorio per i vini prodotti dall'8 dicembre 2023."),
+               QStringLiteral("Manca il lotto: scrivi una \"L\" seguita dal codice del lotto."),
+           };
+    QTest::newRow("bottler and lot on the card only")
+        << Orientation::Orizzontale
+        << With(With(Complete, QStringLiteral("txtRigo01"), QString()), calce,
+                QStringLiteral("Prodotto in Italia"))
+        << QStringLiteral("2023/07") << QStringLiteral("Cantina dei Gelsi") << 0.0
+        << QStringList{
+               QStringLiteral("Manca l'imbottigliatore: scrivi \"Imbottigliato da Cantina dei "
+                              "Gelsi\"."),
+               QStringLiteral("Manca il lotto: scrivi \"L 2023/07\"."),
+           };
+    QTest::newRow("volume in the footer")
+        << Orientation::Verticale
+        << With(With(Complete, rigo03, QString()), calce,
+                QStringLiteral("Prodotto in Italia - L 2023/07 - 750 ml"))
+        << QString() << QString() << 0.0
+        << QStringList{QStringLiteral("Il volume nominale \"750 ml\" è alto 2,3 mm: per 75 cl "
+                                      "servono almeno 4 mm. Scrivilo nel rigo in basso.")};
+    QTest::newRow("magnum in the big line")
+        << Orientation::Orizzontale << With(Complete, rigo03, QStringLiteral("1,5 l")) << QString()
+        << QString() << 0.0
+        << QStringList{QStringLiteral(
+               "Il volume nominale \"1,5 l\" è alto 5,7 mm: per 150 cl servono almeno 6 mm.")};
+    QTest::newRow("estimated sign in the big line")
+        << Orientation::Verticale << With(Complete, rigo03, QStringLiteral("750 ml ℮")) << QString()
+        << QString() << 0.0 << QStringList();
+    QTest::newRow("estimated sign in the footer")
+        << Orientation::Verticale
+        << With(With(Complete, rigo03, QString()), calce,
+                QStringLiteral("L 2023/07 - Italia - ℮ 750 ml"))
+        << QString() << QString() << 0.0
+        << QStringList{QStringLiteral("Il volume nominale \"750 ml\" è alto 2,3 mm: per 75 cl "
+                                      "servono almeno 4 mm. Scrivilo nel rigo in basso."),
+                       QStringLiteral("Il segno \"℮\" accanto al volume nominale è alto 1,8 mm: "
+                                      "servono almeno 3 mm. Scrivilo nel rigo in basso.")};
+    QTest::newRow("a lone e after the volume, as the help writes it")
+        << Orientation::Orizzontale << With(Complete, rigo03, QStringLiteral("75 cl e"))
+        << QString() << QString() << 0.0 << QStringList();
+    QTest::newRow("footer printed too small")
+        << Orientation::Verticale
+        << With(With(Complete, QStringLiteral("txtRigo02"), QString()), calce,
+                QStringLiteral("Italia - L 2023/07 - Contiene solfiti"))
+        << QString() << QString() << 8.0
+        << QStringList{QStringLiteral(
+               "Il testo in calce \"Italia - L 2023/07 - Contiene solfiti\" ha caratteri troppo "
+               "piccoli: la x è alta 1,1 mm, ne servono almeno 1,2 mm. Scrivilo nel secondo "
+               "rigo.")};
+    QTest::newRow("bottler cut at the edges")
+        << Orientation::Verticale
+        << With(Complete, QStringLiteral("txtRigo01"),
+                QStringLiteral("Imbottigliato da Cantina Sociale dei Colli Euganei, Vo'"))
+        << QString() << QString() << 0.0
+        << QStringList{QStringLiteral(
+               "Il primo rigo \"Imbottigliato da Cantina Sociale dei Colli Euganei, Vo'\" è più "
+               "largo del suo spazio e in stampa viene tagliato: accorcialo.")};
+}
+
+void TestLabelCheck::findings() {
+    QFETCH(Orientation, orientation);
+    QFETCH(ViewTexts, texts);
+    QFETCH(QString, lot);
+    QFETCH(QString, bottler);
+    QFETCH(qreal, footerPixels);
+    QFETCH(QStringList, findings);
+    const auto label = FilledLabel(orientation, texts);
+    if (footerPixels > 0)
+        label->FindObject<TextView>(QStringLiteral("txtCalce"))->setFontHeight(footerPixels);
+    const std::vector<Finding> found = CheckLabel(*label, MakeCard(texts, lot, bottler));
+    QCOMPARE(TextsOf(found), findings);
+    // A finding about a text names its view; one about a missing particular names none.
+    for (const Finding& finding : found)
+        QCOMPARE(finding.view.isEmpty(), finding.text.startsWith(u"Manca"));
+}
+
+// Fonts need the GUI application, not a window.
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    TestLabelCheck test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_labelcheck.moc"
