@@ -1,0 +1,172 @@
+// `brindora --verifica`, run as a user runs it: the built program copied into a program folder
+// that the test writes (the program reads the archives lying beside its executable), with no
+// display at all; its output lines, its messages and its exit codes.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A card of the archive written byte by byte: 2735 bytes, each field a length byte and its
+// windows-1252 text at the offset the record layout gives it.
+struct Field {
+    int offset;
+    QByteArray text;
+};
+QByteArray Card(const QList<Field>& fields) {
+    QByteArray record(2735, '\0');
+    for (const Field& field : fields) {
+        record[field.offset] = char(field.text.size());
+        record.replace(field.offset + 1, field.text.size(), field.text);
+    }
+    return record;
+}
+
+constexpr int Prodotto = 0, Rigo01 = 372, Rigo02 = 473, Rigo03 = 574, Rigo04 = 675, Rosso = 776,
+              Calce = 877;
+
+// Every particular, each where it prints tall enough.
+const QByteArray Complete = Card({{Prodotto, "Rosso di Collina"},
+                                  {Rigo01, "Imbottigliato da Gelsi, Verona"},
+                                  {Rigo02, "Contiene solfiti"},
+                                  {Rigo03, "750 ml"},
+                                  {Rigo04, "13% vol"},
+                                  {Rosso, "E = 80 kcal/100 ml"},
+                                  {Calce, "Prodotto in Italia - L 2023/07"}});
+// No energy value.
+const QByteArray NoEnergy = Card({{Prodotto, "Bianco di Pianura"},
+                                  {Rigo01, "Imbottigliato da Gelsi, Verona"},
+                                  {Rigo02, "Contiene solfiti"},
+                                  {Rigo03, "750 ml"},
+                                  {Rigo04, "13% vol"},
+                                  {Calce, "Prodotto in Italia - L 2023/07"}});
+// The volume in the footer, too small; a product name with a letter of the code page.
+const QByteArray SmallVolume = Card({{Prodotto, "Vino Ros\xE9"},
+                                     {Rigo01, "Imbottigliato da Gelsi, Verona"},
+                                     {Rigo02, "Contiene solfiti"},
+                                     {Rigo04, "13% vol"},
+                                     {Rosso, "E = 80 kcal/100 ml"},
+                                     {Calce, "Prodotto in Italia - L 2023/07 - 750 ml"}});
+
+const QString Vertical = QStringLiteral("Etichette_Verticali.pro");
+const QString Horizontal = QStringLiteral("Etichette_Orizzontali.pro");
+
+const QString NoEnergyLine =
+    QStringLiteral("2\tBianco di Pianura\tManca il valore energetico, per esempio \"E = 80 "
+                   "kcal/100 ml\": è obbligatorio per i vini prodotti dall'8 dicembre 2023.\n");
+const QString SmallVolumeLine =
+    QStringLiteral("3\tVino Rosé\tIl volume nominale \"750 ml\" è alto 2,3 mm: per 75 cl servono "
+                   "almeno 4 mm. Scrivilo nel rigo in basso.\n");
+
+// The archives of the program folder, by file name; a null array is a file that is not there.
+using Archives = QMap<QString, QByteArray>;
+
+} // namespace
+
+class TestVerifica : public QObject {
+    Q_OBJECT
+private slots:
+    void archiveChecked_data();
+    void archiveChecked();
+};
+
+void TestVerifica::archiveChecked_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Archives>("archives");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error"); // what stderr starts with
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("findings in the vertical archive")
+        << QStringList{QStringLiteral("--verifica"), QStringLiteral("verticali")}
+        << Archives{{Vertical, Complete + NoEnergy + SmallVolume}}
+        << NoEnergyLine + SmallVolumeLine +
+               QStringLiteral("Etichette_Verticali.pro: 2 schede su 3 con rilievi, 2 rilievi in "
+                              "tutto.\n")
+        << QString() << 1;
+    QTest::newRow("nothing found in the horizontal archive, the vertical one untouched")
+        << QStringList{QStringLiteral("--verifica"), QStringLiteral("orizzontali")}
+        << Archives{{Horizontal, Complete}, {Vertical, NoEnergy}}
+        << QStringLiteral("Etichette_Orizzontali.pro: 1 scheda controllata, nessun rilievo.\n")
+        << QString() << 0;
+    QTest::newRow("empty archive, value after =")
+        << QStringList{QStringLiteral("--verifica=verticali")}
+        << Archives{{Vertical, QByteArray("")}}
+        << QStringLiteral("Etichette_Verticali.pro: 0 schede controllate, nessun rilievo.\n")
+        << QString() << 0;
+    QTest::newRow("no archive: it is not created")
+        << QStringList{QStringLiteral("--verifica"), QStringLiteral("verticali")}
+        << Archives{{Horizontal, Complete}} << QString()
+        << QStringLiteral("Impossibile leggere l'archivio %1: ") << 2;
+    QTest::newRow("damaged archive: the whole cards, then the error")
+        << QStringList{QStringLiteral("--verifica"), QStringLiteral("verticali")}
+        << Archives{{Vertical, Complete + NoEnergy + QByteArray(100, 'x')}} << NoEnergyLine
+        << QStringLiteral("Impossibile leggere l'archivio %1: ") << 2;
+    QTest::newRow("an archive that is no archive")
+        << QStringList{QStringLiteral("--verifica"), QStringLiteral("diagonali")}
+        << Archives{{Vertical, Complete}} << QString()
+        << QStringLiteral("--verifica vuole verticali oppure orizzontali, non \"diagonali\".\n")
+        << 2;
+    QTest::newRow("an argument too many")
+        << QStringList{QStringLiteral("--verifica"), QStringLiteral("verticali"),
+                       QStringLiteral("tutte")}
+        << Archives{{Vertical, Complete}} << QString()
+        << QStringLiteral("Argomento non previsto: tutte\n") << 2;
+}
+
+void TestVerifica::archiveChecked() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Archives, archives);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QFETCH(int, exitCode);
+
+    // A program folder of its own: the program, and the archives written here.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("brindora"));
+    QVERIFY(QFile::copy(QStringLiteral(BRINDORA_EXECUTABLE), program));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (auto it = archives.cbegin(); it != archives.cend(); ++it) {
+        QFile file(folder.filePath(it.key()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(it.value()), it.value().size());
+    }
+
+    // No display at all: the check must not need one.
+    QTemporaryDir runtime; // for Qt's runtime files, so that it has nothing to complain about
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess brindora;
+    brindora.setProcessEnvironment(environment);
+    brindora.start(program, arguments);
+    QVERIFY2(brindora.waitForFinished(30000), "no end");
+    const QString out = QString::fromUtf8(brindora.readAllStandardOutput());
+    const QString err = QString::fromUtf8(brindora.readAllStandardError());
+
+    QCOMPARE(brindora.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(out, output);
+    const QString expectedError =
+        error.contains(u"%1") ? error.arg(QDir::toNativeSeparators(folder.filePath(Vertical)))
+                              : error;
+    QVERIFY2(err.startsWith(expectedError) && (err.isEmpty() == expectedError.isEmpty()),
+             qPrintable(err));
+    QCOMPARE(brindora.exitCode(), exitCode);
+
+    // The archives are read, never written or created.
+    const QStringList present =
+        QDir(folder.path()).entryList({QStringLiteral("*.pro")}, QDir::Files, QDir::Name);
+    QCOMPARE(present, QStringList(archives.keys()));
+    for (auto it = archives.cbegin(); it != archives.cend(); ++it) {
+        QFile file(folder.filePath(it.key()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), it.value());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestVerifica)
+#include "tst_verifica.moc"
