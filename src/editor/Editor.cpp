@@ -529,9 +529,7 @@ void Editor::cmdSalvaClick() {
     try {
         // The archive stays locked only while the card is written, never while a box is open.
         Archive archive = OpenArchive(programFolder_, orientation_, ArchiveAccess::Write);
-        TScheda card;
-        for (std::size_t field = 0; field < FieldCount; ++field)
-            StoreText(card, field, FieldText(field));
+        const TScheda card = Card();
         if (stored) {
             position = Position().toInt();
             archive.WriteCard(position, card);
@@ -726,6 +724,13 @@ void Editor::btnZoomFotoClick() {
 QString Editor::PreviewText(const QString& previewLabel) const {
     const auto* label = ui_->panContainer->findChild<QLabel*>(previewLabel);
     return label ? label->text() : QString();
+}
+
+TScheda Editor::Card() const {
+    TScheda card;
+    for (std::size_t field = 0; field < FieldCount; ++field)
+        StoreText(card, field, FieldText(field));
+    return card;
 }
 
 QImage Editor::Logo() const {

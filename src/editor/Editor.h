@@ -31,6 +31,8 @@ public:
     QString PreviewText(const QString& previewLabel) const;
     /// The logo picture on the screen.
     QImage Logo() const;
+    /// The card on the screen, as a save would store it.
+    TScheda Card() const;
 
     /// Puts `card`, stored at `position`, on the screen with its logo, as a navigation command
     /// does; the next Save overwrites that position.

@@ -77,10 +77,11 @@ private:
     qreal zoom_ = 1.0;
 };
 
-// The preview window: the sheets, and a toolbar with print, zoom, full screen and close.
+// The preview window: the sheets, a toolbar with print, zoom, full screen and close, and the
+// caller's panel under the sheets, if any.
 class PreviewWindow : public QDialog {
 public:
-    PreviewWindow(Report& report, QWidget* parent)
+    PreviewWindow(Report& report, QWidget* parent, std::unique_ptr<QWidget> panel)
         : QDialog(parent) {
         setObjectName(QStringLiteral("frmAnteprima"));
         setWindowTitle(tr(" Anteprima di stampa"));
@@ -134,6 +135,8 @@ public:
         layout->setSpacing(0);
         layout->addWidget(toolbar);
         layout->addWidget(scroll);
+        if (panel)
+            layout->addWidget(panel.release());
         // The whole screen even where no window manager maximises it.
         resize(screen()->availableSize());
         setWindowState(Qt::WindowMaximized);
@@ -166,9 +169,9 @@ bool Print(Report& report, QWidget* parent) {
     return true;
 }
 
-void ShowReport(Report& report, QWidget* parent) {
+void ShowReport(Report& report, QWidget* parent, std::unique_ptr<QWidget> panel) {
     report.PrepareReport();
-    PreviewWindow window(report, parent);
+    PreviewWindow window(report, parent, std::move(panel));
     window.exec();
     if (window.failure())
         std::rethrow_exception(window.failure());

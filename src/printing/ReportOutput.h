@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 
 class QWidget;
@@ -18,5 +19,6 @@ public:
 bool Print(Report& report, QWidget* parent);
 
 /// Prepares `report` again and shows it in a modal, maximised preview window at 100 % with
-/// print, zoom, full screen and close. Returns when the user closes the window.
-void ShowReport(Report& report, QWidget* parent);
+/// print, zoom, full screen and close. Returns when the user closes the window. A `panel`
+/// given is shown under the pages, as wide as the window.
+void ShowReport(Report& report, QWidget* parent, std::unique_ptr<QWidget> panel = nullptr);

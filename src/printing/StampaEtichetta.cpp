@@ -4,6 +4,7 @@
 #include "ReportOutput.h"
 #include "app/ProcessFormats.h"
 #include "editor/Editor.h"
+#include "labelcheck/CheckPanel.h"
 #include "widgets/Artwork.h"
 #include "widgets/FixedDialog.h"
 #include "widgets/MessageBox.h"
@@ -102,7 +103,8 @@ void StampaEtichetta::btnStampaClick() {
         if (mode_ == Mode::Print)
             Print(*repDocumento, this);
         else
-            ShowReport(*repDocumento, this);
+            ShowReport(*repDocumento, this,
+                       std::make_unique<CheckPanel>(CheckLabel(*repDocumento, editor_.Card())));
     } catch (const std::exception&) {
         ShowMessage(this, MessageKind::Warning,
                     mode_ == Mode::Print
