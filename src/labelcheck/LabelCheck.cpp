@@ -39,7 +39,7 @@ namespace {
 constexpr double MinXHeightMm = 1.2;
 // - the figures of the nominal volume at least 6 mm high above 100 cl, 4 mm above 20 cl up to
 //   100 cl, 3 mm above 5 cl up to 20 cl, 2 mm up to 5 cl: Directive 76/211/EEC Annex I
-//   point 3.1, the rule Reg. (EU) 1169/2011 art. 23 and Annex IX leave in force;
+//   point 3.1 (the rule for the net quantity of prepackages);
 double MinFigureHeightMm(double centilitres) {
     if (centilitres > 100)
         return 6;
@@ -60,7 +60,7 @@ const QRegularExpression::PatternOptions Options =
 // "13% vol", "13,5 % Vol.", "alc. 12,5% vol": a % without "vol" is a discount, not a strength.
 const QRegularExpression AlcoholPattern(
     QStringLiteral(
-        R"((?:\balc\b\.?\s*)?(?<![\d.,])\d{1,2}(?:[.,]\d{1,2})?\s*%\s*vol(?:ume)?\b\.?)"),
+        R"((?:\balc\b\.?\s*)?(?<!\d)(?<!\d[.,])\d{1,2}(?:[.,]\d{1,2})?\s*%\s*vol(?:ume)?\b\.?)"),
     Options);
 // "750 ml", "75cl", "0,75 L", "1,5 litri". Not a quantity "per 100 ml" or "/100 ml" (the energy
 // value's reference), nor a number joined to the one before it, nor "2019 l'annata".

@@ -129,6 +129,8 @@ void TestLabelCheck::patterns_data() {
     row("strength with a decimal comma", "13,5 % vol", {"alcol: 13,5 % vol"});
     row("strength in capitals, with its dot", "13,5% Vol.", {"alcol: 13,5% Vol."});
     row("strength after alc.", "Alc. 12,5% vol", {"alcol: Alc. 12,5% vol"});
+    row("strength run together", "alc.13%vol", {"alcol: alc.13%vol"});
+    row("a number of three figures is no strength", "113% vol", {});
     row("a % without vol", "Sconto del 10% sul cartone", {});
     row("millilitres run together", "750ml", {"volume: 750ml"});
     row("centilitres", "75 cl", {"volume: 75 cl"});
