@@ -6,9 +6,6 @@
 #include <QGuiApplication>
 
 int main(int argc, char* argv[]) {
-    // Every data file of the program, the password file too, lives in the folder of its
-    // executable.
-
     // Work asked for on the command line (checking an archive) opens no window, so it runs
     // on the offscreen platform and needs no display; fonts are still the system's.
     if (AsksForCommand(argc, argv)) {
@@ -22,7 +19,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     Application application(argc, argv);
 
-    // The login screen comes first.
+    // Every data file of the program, the password file too, lives in the folder of its
+    // executable. The login screen comes first.
     Shell shell(QDir(QCoreApplication::applicationDirPath()));
     shell.Start();
     return application.exec();
