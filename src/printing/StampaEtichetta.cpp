@@ -1,7 +1,7 @@
 #include "StampaEtichetta.h"
 
+#include "LabelPrinting.h"
 #include "LabelTemplate.h"
-#include "ReportOutput.h"
 #include "app/ProcessFormats.h"
 #include "editor/Editor.h"
 #include "widgets/Artwork.h"
@@ -100,9 +100,9 @@ void StampaEtichetta::btnStampaClick() {
                   [this](const QString& preview) { return editor_.PreviewText(preview); });
         repDocumento->PrepareReport();
         if (mode_ == Mode::Print)
-            Print(*repDocumento, this);
+            PrintLabel(*repDocumento, editor_.programFolder(), this);
         else
-            ShowReport(*repDocumento, this);
+            ShowLabel(*repDocumento, editor_.programFolder(), this);
     } catch (const std::exception&) {
         ShowMessage(this, MessageKind::Warning,
                     mode_ == Mode::Print
