@@ -382,6 +382,13 @@ void TestLabelSheets::copiesAreLabelsOnTheChosenSheet_data() {
                                                    {0, {{107.5, 151}, Upright}},
                                                    {1, {{7.5, 26}, Upright}}}
                                           << QByteArray("[Foglio]\nFormato=a4-4\n");
+    Boxes ten{{0, {{7.5, 151}, Upright}}, {0, {{107.5, 151}, Upright}}};
+    for (int page : {1, 2})
+        ten << Box{page, {{7.5, 26}, Upright}} << Box{page, {{107.5, 26}, Upright}}
+            << Box{page, {{7.5, 151}, Upright}} << Box{page, {{107.5, 151}, Upright}};
+    QTest::newRow("A4 4-up, ten labels from position 3: three sheets")
+        << Orientation::Verticale << 1 << 3 << 10 << 3 << ten
+        << QByteArray("[Foglio]\nFormato=a4-4\n");
     QTest::newRow("Herma, from the last cell, turned")
         << Orientation::Orizzontale << 3 << 4 << 2 << 2
         << Boxes{{0, {{115, 167}, Turned}}, {1, {{10, 19}, Turned}}}
