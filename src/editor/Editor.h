@@ -26,6 +26,8 @@ public:
     ~Editor() override;
 
     Orientation orientation() const { return orientation_; }
+    /// The program folder whose archive, logos and settings the editor uses.
+    const QDir& programFolder() const { return programFolder_; }
 
     /// The text a preview label of the mock-up shows (`titNome`...), as the label prints it.
     QString PreviewText(const QString& previewLabel) const;

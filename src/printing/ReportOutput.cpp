@@ -22,9 +22,9 @@ constexpr qreal UnitsPerMillimetre = 96.0 / 25.4;
 // The prepared sheets one below the other, at the zoom chosen, through the one paint path.
 class PagesView : public QWidget {
 public:
-    PagesView(const Report& report, QWidget* parent)
+    PagesView(const std::vector<PreparedPage>& pages, QWidget* parent)
         : QWidget(parent)
-        , report_(report) {
+        , pages_(pages) {
         setObjectName(QStringLiteral("pages"));
         setZoom(1.0);
     }
@@ -56,7 +56,7 @@ protected:
             painter.translate(left, top);
             // Report units are pixels at 96 dpi; the zoom scales them for the screen.
             painter.scale(zoom_ * 96.0 / logicalDpiX(), zoom_ * 96.0 / logicalDpiY());
-            PaintPreparedPage(&painter, report_.preparedPages()[i]);
+            PaintPreparedPage(&painter, pages_[i]);
             painter.restore();
             top += sheet.height() + Gap;
         }
@@ -67,13 +67,13 @@ private:
 
     std::vector<QSizeF> SheetSizes() const {
         std::vector<QSizeF> sizes;
-        for (const PreparedPage& page : report_.preparedPages())
+        for (const PreparedPage& page : pages_)
             sizes.push_back(page.layout.fullRect(QPageLayout::Millimeter).size() *
                             UnitsPerMillimetre);
         return sizes;
     }
 
-    const Report& report_;
+    const std::vector<PreparedPage>& pages_;
     qreal zoom_ = 1.0;
 };
 
@@ -81,7 +81,9 @@ private:
 // caller's panel under the sheets, if any.
 class PreviewWindow : public QDialog {
 public:
-    PreviewWindow(Report& report, QWidget* parent, std::unique_ptr<QWidget> panel)
+    PreviewWindow(const std::vector<PreparedPage>& sheets,
+                  const std::function<void(QWidget*)>& onPrint, QWidget* parent,
+                  std::unique_ptr<QWidget> panel)
         : QDialog(parent) {
         setObjectName(QStringLiteral("frmAnteprima"));
         setWindowTitle(tr(" Anteprima di stampa"));
@@ -90,14 +92,14 @@ public:
         auto* toolbar = new QToolBar(this);
         toolbar->setObjectName(QStringLiteral("toolbar"));
         toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        auto* pages = new PagesView(report, this);
+        auto* pages = new PagesView(sheets, this);
 
         QAction* print = toolbar->addAction(tr("Stampa"));
         print->setObjectName(QStringLiteral("actPrint"));
-        // A print that fails ends the preview; ShowReport passes the error on to its caller.
-        connect(print, &QAction::triggered, this, [this, &report] {
+        // A print that fails ends the preview; ShowPages passes the error on to its caller.
+        connect(print, &QAction::triggered, this, [this, onPrint] {
             try {
-                Print(report, this);
+                onPrint(this);
             } catch (...) {
                 failure_ = std::current_exception();
                 reject();
@@ -150,6 +152,17 @@ private:
 
 } // namespace
 
+void PrintPages(QPrinter& printer, const std::vector<PreparedPage>& pages, const QString& title) {
+    // A PDF file chosen in the dialog is written by us, so that a write that fails is seen.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (!SavePdf(pages, title, printer.outputFileName(), printer.resolution()))
+            throw PrintError("the PDF file could not be written");
+        return;
+    }
+    if (!PaintPages(pages, &printer) || printer.printerState() == QPrinter::Error)
+        throw PrintError("the printer could not be written to");
+}
+
 bool Print(Report& report, QWidget* parent) {
     // A default printer object is the system's default printer with one copy.
     QPrinter printer(QPrinter::HighResolution);
@@ -158,21 +171,20 @@ bool Print(Report& report, QWidget* parent) {
     dialog.setObjectName(QStringLiteral("dlgStampa"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    // A PDF file chosen in the dialog is written by us, so that a write that fails is seen.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        if (!SavePdf(report, printer.outputFileName(), printer.resolution()))
-            throw PrintError("the PDF file could not be written");
-        return true;
-    }
-    if (!PaintPages(report.preparedPages(), &printer) || printer.printerState() == QPrinter::Error)
-        throw PrintError("the printer could not be written to");
+    PrintPages(printer, report.preparedPages(), report.name());
     return true;
 }
 
-void ShowReport(Report& report, QWidget* parent, std::unique_ptr<QWidget> panel) {
-    report.PrepareReport();
-    PreviewWindow window(report, parent, std::move(panel));
+void ShowPages(const std::vector<PreparedPage>& pages, const std::function<void(QWidget*)>& print,
+               QWidget* parent, std::unique_ptr<QWidget> panel) {
+    PreviewWindow window(pages, print, parent, std::move(panel));
     window.exec();
     if (window.failure())
         std::rethrow_exception(window.failure());
+}
+
+void ShowReport(Report& report, QWidget* parent) {
+    report.PrepareReport();
+    ShowPages(
+        report.preparedPages(), [&report](QWidget* window) { Print(report, window); }, parent);
 }

@@ -83,6 +83,11 @@ QImage RenderPage(const PreparedPage& page, int dotsPerInch) {
 }
 
 bool SavePdf(const Report& report, const QString& path, int dotsPerInch) {
+    return SavePdf(report.preparedPages(), report.name(), path, dotsPerInch);
+}
+
+bool SavePdf(const std::vector<PreparedPage>& pages, const QString& title, const QString& path,
+             int dotsPerInch) {
     // The PDF engine does not look at its writes; the file does, and a write that failed
     // (a full disk, a stick pulled out) shows in its error once it is flushed and closed.
     QFile file(path);
@@ -91,9 +96,9 @@ bool SavePdf(const Report& report, const QString& path, int dotsPerInch) {
     bool painted = false;
     {
         QPdfWriter writer(&file);
-        writer.setTitle(report.name());
+        writer.setTitle(title);
         writer.setResolution(dotsPerInch);
-        painted = PaintPages(report.preparedPages(), &writer);
+        painted = PaintPages(pages, &writer);
     }
     const bool flushed = file.flush();
     file.close();

@@ -31,3 +31,8 @@ QImage RenderPage(const PreparedPage& page, int dotsPerInch);
 /// pictures at `dotsPerInch`. False if the report is not prepared or any part of the file
 /// could not be written.
 bool SavePdf(const Report& report, const QString& path, int dotsPerInch = 1200);
+
+/// The same for any sheets, the file titled `title`. False if there is no sheet or any part of
+/// the file could not be written.
+bool SavePdf(const std::vector<PreparedPage>& pages, const QString& title, const QString& path,
+             int dotsPerInch = 1200);

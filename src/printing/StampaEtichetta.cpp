@@ -1,7 +1,7 @@
 #include "StampaEtichetta.h"
 
+#include "LabelPrinting.h"
 #include "LabelTemplate.h"
-#include "ReportOutput.h"
 #include "app/ProcessFormats.h"
 #include "editor/Editor.h"
 #include "labelcheck/CheckPanel.h"
@@ -101,10 +101,10 @@ void StampaEtichetta::btnStampaClick() {
                   [this](const QString& preview) { return editor_.PreviewText(preview); });
         repDocumento->PrepareReport();
         if (mode_ == Mode::Print)
-            Print(*repDocumento, this);
+            PrintLabel(*repDocumento, editor_.programFolder(), this);
         else
-            ShowReport(*repDocumento, this,
-                       std::make_unique<CheckPanel>(CheckLabel(*repDocumento, editor_.Card())));
+            ShowLabel(*repDocumento, editor_.programFolder(), this,
+                      std::make_unique<CheckPanel>(CheckLabel(*repDocumento, editor_.Card())));
     } catch (const std::exception&) {
         ShowMessage(this, MessageKind::Warning,
                     mode_ == Mode::Print

@@ -79,6 +79,15 @@ bool ModalBoxes::waitForBoxes(int count, int timeoutMs) const {
     return QTest::qWaitFor([&] { return boxes_.size() >= count; }, timeoutMs);
 }
 
+bool ModalBoxes::eventFilter(QObject* watched, QEvent* event) {
+    // Hidden, an answered window is done with: shown again (a dialog the program shows anew
+    // once the work it was closed for is done), it is a new window to answer.
+    if (event->type() == QEvent::Hide)
+        answered_.removeIf(
+            [watched](const QPointer<QWidget>& window) { return window == watched; });
+    return false;
+}
+
 void ModalBoxes::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
     answered_.removeAll(nullptr);
@@ -89,6 +98,7 @@ void ModalBoxes::Poll() {
     if (answered_.contains(modal))
         return;
     answered_.append(modal);
+    modal->installEventFilter(this);
 
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box)

@@ -54,6 +54,9 @@ public:
     /// Modal windows that were neither message boxes nor expected by a handler ("class: title").
     const QStringList& unexpected() const { return unexpected_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Poll();
 

@@ -1,0 +1,69 @@
+#include "LabelPrinting.h"
+
+#include "LabelSheetTab.h"
+#include "Report.h"
+#include "ReportOutput.h"
+#include "SheetLayout.h"
+#include "SheetSettings.h"
+#include "widgets/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+const PreparedPage& LabelPage(const Report& label) {
+    if (label.preparedPages().empty())
+        throw PrintError("the label has not been prepared");
+    return label.preparedPages().front();
+}
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("LabelPrinting", text);
+}
+
+} // namespace
+
+bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent) {
+    const PreparedPage& page = LabelPage(label);
+    // A default printer object is the system's default printer with one copy.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(label.name());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("dlgStampa"));
+    auto* tab = new LabelSheetTab(&dialog, programFolder, LabelSize(page));
+    dialog.setOptionTabs({tab});
+    while (dialog.exec() == QDialog::Accepted) {
+        const SheetFormat format = tab->format();
+        const QPointF correction = tab->correction();
+        if (!WriteSheetSettings(programFolder, format, tab->printerName(), correction))
+            ShowMessage(parent, MessageKind::Warning,
+                        Tr("Attenzione: le impostazioni di stampa non sono state salvate nel "
+                           "file Brindora.ini della cartella del programma."));
+        // The copies asked for are labels on the sheets: the printer prints the sheets once.
+        const int labels = printer.copyCount();
+        printer.setCopyCount(1);
+        if (!tab->testSheetAsked()) {
+            PrintPages(printer, LabelSheets(page, format, tab->firstPosition(), labels, correction),
+                       label.name());
+            return true;
+        }
+        tab->clearTestSheetAsked();
+        PrintPages(printer, {TestSheet(format, LabelSize(page), correction, tab->printerName())},
+                   Tr("Foglio di prova"));
+        printer.setCopyCount(labels);
+    }
+    return false;
+}
+
+void ShowLabel(Report& label, const QDir& programFolder, QWidget* parent,
+               std::unique_ptr<QWidget> panel) {
+    label.PrepareReport();
+    const std::vector<PreparedPage> sheets =
+        LabelSheets(LabelPage(label), ReadSheetFormat(programFolder), 1, 1);
+    ShowPages(
+        sheets,
+        [&label, &programFolder](QWidget* window) { PrintLabel(label, programFolder, window); },
+        parent, std::move(panel));
+}

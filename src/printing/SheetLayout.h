@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PreparedPage.h"
+#include "SheetFormat.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <vector>
+
+/// One label of a print on its sheet.
+struct LabelPlace {
+    int Sheet = 0;    ///< 0 for the first sheet
+    int Position = 1; ///< the cell it fills, 1 to the sheet's cell count
+    QRectF Mm; ///< its box on the sheet, mm from the corner (turned: as wide as the label is high)
+    bool Turned = false;
+};
+
+/// Where `count` labels of `labelMm` (as the label reads) land: one per cell from the cell at
+/// `firstPosition` on (brought within 1 and the cell count), row by row, then on as many
+/// further sheets as they need from their first cell; each label centred in its cell, turned as
+/// the format asks, and moved by the printer's `correctionMm` (x to the right, y down).
+std::vector<LabelPlace> LayOutLabels(const SheetFormat& format, QSizeF labelMm, int firstPosition,
+                                     int count, QPointF correctionMm = {});
+
+/// The size of the label on a prepared label page, in mm: from the corner of its printable
+/// area to the far edges of its views (the label's outline).
+QSizeF LabelSize(const PreparedPage& label);
+
+/// A4 portrait without margins: the page of every label sheet and of the test sheet.
+QPageLayout LabelSheetLayout();
+
+/// The sheets that print `count` labels of `label` (a prepared page of a label template) on
+/// `format`, laid out by LayOutLabels; each label is the whole page `label`, placed and turned.
+std::vector<PreparedPage> LabelSheets(const PreparedPage& label, const SheetFormat& format,
+                                      int firstPosition, int count, QPointF correctionMm = {});
+
+/// The sheet that shows how a printer places the cells of `format` for a label of `labelMm`:
+/// the cells' outlines and positions, a cross on each cell corner and millimetre rulers along
+/// the top and left edges, all moved by `correctionMm`; a few lines in the first cell name the
+/// format, the printer (`printer`, empty for a PDF file) and the correction.
+PreparedPage TestSheet(const SheetFormat& format, QSizeF labelMm, QPointF correctionMm,
+                       const QString& printer);

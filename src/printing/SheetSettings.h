@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SheetFormat.h"
+
+#include <QDir>
+#include <QPointF>
+#include <QString>
+
+/// The label-printing settings of a program folder, in its INI file `Brindora.ini` (QSettings'
+/// form), so that a portable copy or a shared folder carries them:
+///
+///     [Foglio]
+///     Formato=singolo | a4-4 | avery-l7169 | herma-10809 | 4x-98x144 | personalizzato
+///     Colonne, Righe, MargineSinistro, MargineSuperiore, PassoOrizzontale, PassoVerticale,
+///     Ruota (the grid of "personalizzato"; millimetres with a decimal point, Ruota true/false)
+///     [Correzione]
+///     <printer name>\X, <printer name>\Y (millimetres with a decimal point)
+///
+/// Reading never fails: a missing, unreadable or damaged file, section or value gives the
+/// default (one label per A4 sheet, no correction), and values out of range are clamped.
+inline constexpr char SheetSettingsFileName[] = "Brindora.ini";
+
+SheetFormat ReadSheetFormat(const QDir& programFolder);
+
+/// The correction kept for `printer`: millimetres to move everything printed on it, x to the
+/// right and y down.
+QPointF ReadCorrection(const QDir& programFolder, const QString& printer);
+
+/// Keeps `format` (its grid only for "personalizzato") and, unless `printer` is empty, the
+/// printer's correction, leaving every other key of the file as it is. The file is replaced
+/// whole once its new content is safely on disk; writes nothing when it already holds these
+/// values. False when it could not be written; the old file then stays as it was.
+bool WriteSheetSettings(const QDir& programFolder, const SheetFormat& format,
+                        const QString& printer, QPointF correction);

@@ -1,0 +1,670 @@
+// Label sheets as a user meets them: the "Etichette" tab of the print dialog (sheet, first
+// position, copies as labels, printer correction, test sheet), the preview of a sheet, and
+// labels printed to a PDF file and through the real CUPS queue (set up by scripts/print-queue
+// when run as root).
+
+#include "archive/Orientation.h"
+#include "editor/Editor.h"
+#include "support/ModalBoxes.h"
+#include "support/PdfPages.h"
+#include "support/PrintDialogs.h"
+#include "support/PrintQueue.h"
+#include "widgets/Picture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <optional>
+
+namespace {
+
+// What the user does in the print dialog before pressing its print button.
+struct Choices {
+    int sheet = 0;  // entry of the sheet list: 0 one per sheet, 1 A4 4-up, ... 5 custom
+    int first = 1;  // typed into "Prima posizione" when not 1
+    int copies = 1; // typed into the dialog's copies when not 1
+    QString shiftX; // typed into the correction when given ("1,5")
+    QString shiftY;
+    QString pdf; // printed to this file; empty: the default printer
+};
+
+// A label box on a printed sheet: page (0 first) and mm from the page's corner.
+struct Box {
+    int page;
+    QRectF mm;
+};
+using Boxes = QList<Box>;
+
+const QSizeF Turned(85, 110);
+const QSizeF Upright(95, 120);
+
+// Words no placeholder holds, so each is found on its own in the printed text.
+const QList<QPair<QString, QString>> Card = {
+    {QStringLiteral("txtCima"), QStringLiteral("Cantina")},
+    {QStringLiteral("txtNome"), QStringLiteral("Collina")},
+    {QStringLiteral("txtRosso"), QStringLiteral("Solfiti")},
+    {QStringLiteral("txtSottotitolo"), QStringLiteral("Secco")},
+    {QStringLiteral("txtRigo01"), QStringLiteral("Origine")},
+    {QStringLiteral("txtRigo02"), QStringLiteral("Lotto")},
+    {QStringLiteral("txtRigo03"), QStringLiteral("Settantacinque")},
+    {QStringLiteral("txtRigo04"), QStringLiteral("Tredici")},
+    {QStringLiteral("txtCalce"), QStringLiteral("Italia")},
+};
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Selects everything in a box and types `text`, as a user replacing a value.
+void Retype(QAbstractSpinBox* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// Opens the dialog's options ("Options >>") and its tab titled `title`; the tab's page.
+QWidget* OpenTab(QPrintDialog* dialog, const QString& title) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    QPushButton* options = nullptr;
+    for (QAbstractButton* button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+            options = qobject_cast<QPushButton*>(button);
+    }
+    if (!options)
+        return nullptr;
+    QTabWidget* tabs = nullptr;
+    for (QTabWidget* candidate : dialog->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < candidate->count(); ++i) {
+            if (candidate->tabText(i) == title)
+                tabs = candidate;
+        }
+    }
+    if (!tabs)
+        return nullptr;
+    if (!tabs->isVisible())
+        QTest::mouseClick(options, Qt::LeftButton);
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == title) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                              tabs->tabBar()->tabRect(i).center());
+            return tabs->currentIndex() == i && tabs->currentWidget()->isVisible()
+                       ? tabs->currentWidget()
+                       : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+template <typename T> T* In(QWidget* parent, const char* name) {
+    return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+// Makes the choices in the dialog, as a user does: the file, the copies in the dialog's own
+// "Copies" tab, then the "Etichette" tab.
+void Choose(QPrintDialog* dialog, const Choices& choices) {
+    if (!choices.pdf.isEmpty())
+        ChoosePrintToFile(dialog, choices.pdf);
+    QVERIFY(OpenTab(dialog, QStringLiteral("Copies")));
+    if (choices.copies != 1)
+        Retype(dialog->findChild<QSpinBox*>(QStringLiteral("copies")),
+               QString::number(choices.copies));
+    QWidget* tab = OpenTab(dialog, QStringLiteral("Etichette"));
+    QVERIFY(tab);
+    auto* sheet = In<QComboBox>(tab, "cmbSheet");
+    QVERIFY(sheet);
+    sheet->setFocus();
+    QTest::keyClick(sheet, Qt::Key_Home);
+    for (int i = 0; i < choices.sheet; ++i)
+        QTest::keyClick(sheet, Qt::Key_Down);
+    QCOMPARE(sheet->currentIndex(), choices.sheet);
+    if (choices.first != 1)
+        Retype(In<QSpinBox>(tab, "spnFirstPosition"), QString::number(choices.first));
+    QCOMPARE(In<QSpinBox>(tab, "spnFirstPosition")->value(), choices.first);
+    if (!choices.shiftX.isEmpty())
+        Retype(In<QDoubleSpinBox>(tab, "spnShiftX"), choices.shiftX);
+    if (!choices.shiftY.isEmpty())
+        Retype(In<QDoubleSpinBox>(tab, "spnShiftY"), choices.shiftY);
+}
+
+// Checks the printed sheets: as many pages as expected, each A4 portrait, each label's black
+// outline where it belongs (`tolerance` mm), nothing printed outside the labels.
+void CheckSheets(const QString& pdf, const Boxes& boxes, int pages, double tolerance) {
+    constexpr int Dpi = 150;
+    const QList<QImage> sheets = RasterisePdf(pdf, Dpi);
+    QCOMPARE(sheets.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QImage& sheet = sheets[page];
+        QVERIFY(qAbs(sheet.width() - qRound(210 / 25.4 * Dpi)) <= 2 &&
+                qAbs(sheet.height() - qRound(297 / 25.4 * Dpi)) <= 2);
+        QList<QRect> labels;
+        for (const Box& box : boxes) {
+            if (box.page != page)
+                continue;
+            const QRectF found = FindOutline(sheet, Dpi, box.mm);
+            QVERIFY2(SameBox(found, box.mm, tolerance),
+                     qPrintable(QStringLiteral("page %1: outline at %2, expected %3")
+                                    .arg(page + 1)
+                                    .arg(Describe(found), Describe(box.mm))));
+            const QRectF margin = box.mm.adjusted(-0.5, -0.5, 0.5, 0.5);
+            labels.append(QRect(
+                QPoint(qFloor(margin.left() / 25.4 * Dpi), qFloor(margin.top() / 25.4 * Dpi)),
+                QPoint(qCeil(margin.right() / 25.4 * Dpi), qCeil(margin.bottom() / 25.4 * Dpi))));
+        }
+        int stray = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (Inked(sheet.pixel(x, y)) &&
+                    std::none_of(labels.begin(), labels.end(),
+                                 [x, y](const QRect& r) { return r.contains(x, y); }))
+                    ++stray;
+            }
+        }
+        QCOMPARE(stray, 0);
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Orientation)
+Q_DECLARE_METATYPE(Choices)
+
+class TestLabelSheets : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tabOffersTheSettingsOfTheProgramFolder_data();
+    void tabOffersTheSettingsOfTheProgramFolder();
+    void copiesAreLabelsOnTheChosenSheet_data();
+    void copiesAreLabelsOnTheChosenSheet();
+    void realQueuePrintsTheSheetsCorrected_data();
+    void realQueuePrintsTheSheetsCorrected();
+    void testSheetIsPrintedAndTheDialogComesBack_data();
+    void testSheetIsPrintedAndTheDialogComesBack();
+    void previewShowsTheSheetOfTheSettings_data();
+    void previewShowsTheSheetOfTheSettings();
+    void settingsThatCannotBeKeptAreReported();
+
+private:
+    void Open(Orientation orientation);
+    // Prints from the editor's print screen: `user` makes the choices in the print dialog,
+    // then its print button is pressed.
+    void PrintThrough(const std::function<void(QPrintDialog*)>& user);
+    QString Ini() const { return folder_->filePath(QStringLiteral("Brindora.ini")); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<ModalBoxes> modal_;
+};
+
+void TestLabelSheets::initTestCase() {
+    for (const char* tool : {"pdftotext", "pdftoppm"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                 "poppler-utils is missing");
+}
+
+void TestLabelSheets::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    modal_ = std::make_unique<ModalBoxes>();
+}
+
+void TestLabelSheets::cleanup() {
+    QVERIFY2(modal_->unexpected().isEmpty(), qPrintable(modal_->unexpected().join(u',')));
+    modal_.reset();
+    editor_.reset();
+    folder_.reset();
+}
+
+void TestLabelSheets::Open(Orientation orientation) {
+    editor_ = std::make_unique<Editor>(orientation, QDir(folder_->path()));
+    editor_->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+    for (const auto& [box, text] : Card) {
+        auto* edit = editor_->findChild<QLineEdit*>(box);
+        QVERIFY2(edit, qPrintable(box));
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+}
+
+void TestLabelSheets::PrintThrough(const std::function<void(QPrintDialog*)>& user) {
+    bool reached = false;
+    modal_->onNextModal([&](QWidget* window) {
+        reached = true;
+        const CloseWhenDone close{window};
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
+            user(dialog);
+            if (!QTest::currentTestFailed())
+                QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnStampa")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(editor_->findChild<Picture*>(QStringLiteral("cmdStampa")), Qt::LeftButton);
+    QVERIFY2(reached, "no print screen");
+}
+
+void TestLabelSheets::tabOffersTheSettingsOfTheProgramFolder_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<QString>("cells");
+    QTest::newRow("vertical") << Orientation::Verticale
+                              << QStringLiteral("4 etichette per foglio.");
+    QTest::newRow("horizontal") << Orientation::Orizzontale
+                                << QStringLiteral("4 etichette per foglio, ruotate di 90°.");
+}
+
+// The tab starts from Brindora.ini; the correction shown follows the printer chosen above it.
+void TestLabelSheets::tabOffersTheSettingsOfTheProgramFolder() {
+    QFETCH(Orientation, orientation);
+    QFETCH(QString, cells);
+    QVERIFY(Put(Ini(), "[Foglio]\nFormato=a4-4\nColonne=3\n[Correzione]\n" +
+                           PrintQueue::Name.toLatin1() + "\\X=2.5\n" + PrintQueue::Name.toLatin1() +
+                           "\\Y=-0.7\n"));
+    Open(orientation);
+    const bool queue = PrintQueue::Missing().isEmpty();
+    bool seen = false;
+    modal_->onNextModal([&](QWidget* window) {
+        const CloseWhenDone close{window};
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
+            QWidget* tab = OpenTab(dialog, QStringLiteral("Etichette"));
+            QVERIFY(tab);
+            QCOMPARE(tab->objectName(), QStringLiteral("tabLabels"));
+            auto* sheet = In<QComboBox>(tab, "cmbSheet");
+            QStringList entries;
+            for (int i = 0; i < sheet->count(); ++i)
+                entries << sheet->itemText(i);
+            QCOMPARE(entries,
+                     (QStringList{QStringLiteral("Una etichetta per foglio A4"),
+                                  QStringLiteral("A4, 4 per foglio"),
+                                  QStringLiteral("Avery L7169 (4 per foglio, 99,1 x 139 mm)"),
+                                  QStringLiteral("Herma 10809 (4 per foglio, 105 x 148 mm)"),
+                                  QStringLiteral("4 per foglio, 98 x 144 mm"),
+                                  QStringLiteral("Personalizzato")}));
+            QCOMPARE(sheet->currentText(), QStringLiteral("A4, 4 per foglio"));
+            QCOMPARE(In<QLabel>(tab, "lblCells")->text(), cells);
+            // The grid is the custom sheet's only.
+            auto* columns = In<QSpinBox>(tab, "spnColumns");
+            QVERIFY(!columns->isEnabled() && !In<QCheckBox>(tab, "chkTurn")->isEnabled());
+            QCOMPARE(columns->value(), 3);
+            auto* first = In<QSpinBox>(tab, "spnFirstPosition");
+            QCOMPARE(first->value(), 1);
+            QCOMPARE(first->maximum(), 4);
+            auto* x = In<QDoubleSpinBox>(tab, "spnShiftX");
+            auto* y = In<QDoubleSpinBox>(tab, "spnShiftY");
+            if (queue) {
+                QCOMPARE(x->text(), QStringLiteral("2,5 mm"));
+                QCOMPARE(y->text(), QStringLiteral("-0,7 mm"));
+                QVERIFY(x->isEnabled());
+                // Typed for this printer, kept while another entry is looked at.
+                Retype(x, QStringLiteral("1.2"));
+                QCOMPARE(x->value(), 1.2);
+            }
+            const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+            if (!shots.isEmpty())
+                dialog->grab().save(shots + QStringLiteral("/dlgStampa_etichette_%1.png")
+                                                .arg(orientation == Orientation::Verticale
+                                                         ? u"verticale"
+                                                         : u"orizzontale"));
+            // A PDF file is printed as it is: no correction.
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            const int printer = printers->currentIndex();
+            printers->setFocus();
+            QTest::keyClick(printers, Qt::Key_End);
+            QVERIFY(!x->isEnabled() && !y->isEnabled());
+            QCOMPARE(x->value(), 0.0);
+            if (queue) {
+                QTest::keyClick(printers, Qt::Key_Home);
+                QCOMPARE(printers->currentIndex(), printer);
+                QCOMPARE(x->value(), 1.2);
+                QCOMPARE(y->value(), -0.7);
+            }
+            // The custom sheet opens the grid; the first position follows its cells.
+            QWidget* tabAgain = OpenTab(dialog, QStringLiteral("Etichette"));
+            QCOMPARE(tabAgain, tab);
+            sheet->setFocus();
+            QTest::keyClick(sheet, Qt::Key_End);
+            QVERIFY(columns->isEnabled());
+            Retype(In<QSpinBox>(tab, "spnRows"), QStringLiteral("2"));
+            QCOMPARE(first->maximum(), 6);
+            Retype(In<QDoubleSpinBox>(tab, "spnHorizontalPitch"), QStringLiteral("80"));
+            QVERIFY2(In<QLabel>(tab, "lblCells")->text().contains(QStringLiteral("Attenzione")),
+                     qPrintable(In<QLabel>(tab, "lblCells")->text()));
+            seen = true;
+            QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnStampa")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(editor_->findChild<Picture*>(QStringLiteral("cmdStampa")), Qt::LeftButton);
+    QVERIFY(seen);
+    // Cancelled: nothing kept.
+    QCOMPARE(Bytes(Ini()).count("Colonne=3"), 1);
+    QVERIFY(!Bytes(Ini()).contains("personalizzato"));
+    QVERIFY(modal_->boxes().isEmpty());
+}
+
+void TestLabelSheets::copiesAreLabelsOnTheChosenSheet_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<Boxes>("boxes");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::newRow("A4 4-up, five labels") << Orientation::Verticale << 1 << 1 << 5 << 2
+                                          << Boxes{{0, {{7.5, 26}, Upright}},
+                                                   {0, {{107.5, 26}, Upright}},
+                                                   {0, {{7.5, 151}, Upright}},
+                                                   {0, {{107.5, 151}, Upright}},
+                                                   {1, {{7.5, 26}, Upright}}}
+                                          << QByteArray("[Foglio]\nFormato=a4-4\n");
+    Boxes ten{{0, {{7.5, 151}, Upright}}, {0, {{107.5, 151}, Upright}}};
+    for (int page : {1, 2})
+        ten << Box{page, {{7.5, 26}, Upright}} << Box{page, {{107.5, 26}, Upright}}
+            << Box{page, {{7.5, 151}, Upright}} << Box{page, {{107.5, 151}, Upright}};
+    QTest::newRow("A4 4-up, ten labels from position 3: three sheets")
+        << Orientation::Verticale << 1 << 3 << 10 << 3 << ten
+        << QByteArray("[Foglio]\nFormato=a4-4\n");
+    QTest::newRow("Herma, from the last cell, turned")
+        << Orientation::Orizzontale << 3 << 4 << 2 << 2
+        << Boxes{{0, {{115, 167}, Turned}}, {1, {{10, 19}, Turned}}}
+        << QByteArray("[Foglio]\nFormato=herma-10809\n");
+    QTest::newRow("one per sheet, three labels: three sheets as before")
+        << Orientation::Verticale << 0 << 1 << 3 << 3
+        << Boxes{{0, {{10, 10}, Upright}}, {1, {{10, 10}, Upright}}, {2, {{10, 10}, Upright}}}
+        << QByteArray();
+}
+
+// Printed to a PDF file: the copies fill the cells from the first position on and go on over
+// further sheets; the sheet chosen is kept, a PDF file has no correction.
+void TestLabelSheets::copiesAreLabelsOnTheChosenSheet() {
+    QFETCH(Orientation, orientation);
+    QFETCH(int, sheet);
+    QFETCH(int, first);
+    QFETCH(int, copies);
+    QFETCH(int, pages);
+    QFETCH(Boxes, boxes);
+    QFETCH(QByteArray, ini);
+    Open(orientation);
+    const QString pdf = folder_->filePath(QStringLiteral("etichette.pdf"));
+    PrintThrough([&](QPrintDialog* dialog) {
+        Choices choices;
+        choices.sheet = sheet;
+        choices.first = first;
+        choices.copies = copies;
+        choices.pdf = pdf;
+        Choose(dialog, choices);
+    });
+    QVERIFY(modal_->boxes().isEmpty());
+    CheckSheets(pdf, boxes, pages, 0.15);
+    // The texts of every label, once each.
+    const QString text = ReadPdfText(pdf);
+    QCOMPARE(text.count(QStringLiteral("Collina")), copies);
+    QCOMPARE(Bytes(Ini()), ini);
+}
+
+void TestLabelSheets::realQueuePrintsTheSheetsCorrected_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<Choices>("choices");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<Boxes>("boxes");
+    const auto choices = [](int copies, int first, const char* x, const char* y) {
+        Choices made;
+        made.sheet = 1;
+        made.copies = copies;
+        made.first = first;
+        made.shiftX = QLatin1String(x);
+        made.shiftY = QLatin1String(y);
+        return made;
+    };
+    QTest::newRow("one label, corrected") << Orientation::Verticale << choices(1, 1, "1,5", "-0,5")
+                                          << 1 << Boxes{{0, {{9.0, 25.5}, Upright}}};
+    QTest::newRow("four labels, one sheet") << Orientation::Verticale << choices(4, 1, "", "") << 1
+                                            << Boxes{{0, {{7.5, 26}, Upright}},
+                                                     {0, {{107.5, 26}, Upright}},
+                                                     {0, {{7.5, 151}, Upright}},
+                                                     {0, {{107.5, 151}, Upright}}};
+    QTest::newRow("five labels, two sheets") << Orientation::Verticale << choices(5, 1, "", "") << 2
+                                             << Boxes{{0, {{7.5, 26}, Upright}},
+                                                      {0, {{107.5, 26}, Upright}},
+                                                      {0, {{7.5, 151}, Upright}},
+                                                      {0, {{107.5, 151}, Upright}},
+                                                      {1, {{7.5, 26}, Upright}}};
+    QTest::newRow("from position 3: the lower left cell")
+        << Orientation::Verticale << choices(1, 3, "", "") << 1
+        << Boxes{{0, {{7.5, 151}, Upright}}};
+    QTest::newRow("horizontal, turned") << Orientation::Orizzontale << choices(1, 1, "", "") << 1
+                                        << Boxes{{0, {{17.5, 36}, Turned}}};
+}
+
+// The issue's own figures, through the shared CUPS queue: the printer gets one copy of the
+// sheets, corrected; the correction is kept for the printer.
+void TestLabelSheets::realQueuePrintsTheSheetsCorrected() {
+    QFETCH(Orientation, orientation);
+    QFETCH(Choices, choices);
+    QFETCH(int, pages);
+    QFETCH(Boxes, boxes);
+    if (const QString missing = PrintQueue::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const PrintQueue queue;
+    Open(orientation);
+    PrintThrough([&](QPrintDialog* dialog) {
+        QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("printers"))->currentText(),
+                 PrintQueue::Name);
+        Choose(dialog, choices);
+    });
+    QVERIFY(modal_->boxes().isEmpty());
+    QString why;
+    const QString pdf = queue.WaitForPdf(&why);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(why));
+    const QString keep = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+    if (!keep.isEmpty()) {
+        const QString copy =
+            QDir(keep).filePath(QStringLiteral("coda_%1.pdf")
+                                    .arg(QString::fromLatin1(QTest::currentDataTag())
+                                             .replace(QRegularExpression("\\W+"), "_")));
+        QFile::remove(copy);
+        QFile::copy(pdf, copy);
+    }
+    // The queue's filters re-render the sheet: a tenth or two off at most.
+    CheckSheets(pdf, boxes, pages, 0.3);
+    if (orientation == Orientation::Orizzontale) {
+        // Turned, the label still reads in order, top to bottom.
+        const QString text = ReadPdfText(pdf);
+        qsizetype at = -1;
+        for (const auto& [box, word] : Card) {
+            const qsizetype found = text.indexOf(word);
+            QVERIFY2(found > at, qPrintable(word + u'\n' + text));
+            at = found;
+        }
+    }
+    if (!choices.shiftX.isEmpty())
+        QCOMPARE(Bytes(Ini()), "[Correzione]\n" + PrintQueue::Name.toLatin1() + "\\X=1.5\n" +
+                                   PrintQueue::Name.toLatin1() +
+                                   "\\Y=-0.5\n\n[Foglio]\nFormato=a4-4\n");
+    QFile::remove(pdf);
+}
+
+void TestLabelSheets::testSheetIsPrintedAndTheDialogComesBack_data() {
+    QTest::addColumn<bool>("queue");
+    QTest::newRow("to a PDF file") << false;
+    QTest::newRow("through the queue, corrected") << true;
+}
+
+// The test sheet leaves the dialog for as long as it prints, on the printer and correction
+// chosen; the labels are then printed (or not) from the dialog as usual.
+void TestLabelSheets::testSheetIsPrintedAndTheDialogComesBack() {
+    QFETCH(bool, queue);
+    if (queue && !PrintQueue::Missing().isEmpty())
+        QSKIP(qPrintable(PrintQueue::Missing()));
+    std::optional<PrintQueue> jobs;
+    if (queue)
+        jobs.emplace();
+    Open(Orientation::Verticale);
+    const QString pdf = folder_->filePath(QStringLiteral("prova.pdf"));
+    int shown = 0;
+    int firstAgain = 0;
+    QString sheetAgain;
+    bool cancelled = false;
+    modal_->onNextModal([&](QWidget* window) {
+        const CloseWhenDone close{window};
+        OnPrintDialog(*modal_, [&](QPrintDialog* dialog) {
+            ++shown;
+            Choices choices;
+            choices.sheet = 1;
+            choices.first = 2;
+            choices.pdf = queue ? QString() : pdf;
+            choices.shiftX = queue ? QStringLiteral("1,5") : QString();
+            choices.shiftY = queue ? QStringLiteral("-0,5") : QString();
+            Choose(dialog, choices);
+            OnPrintDialog(*modal_, [&](QPrintDialog* again) {
+                ++shown;
+                QWidget* tab = OpenTab(again, QStringLiteral("Etichette"));
+                firstAgain = In<QSpinBox>(tab, "spnFirstPosition")->value();
+                sheetAgain = In<QComboBox>(tab, "cmbSheet")->currentText();
+                cancelled = true;
+                QTest::mouseClick(DialogButton(again, QDialogButtonBox::Cancel), Qt::LeftButton);
+            });
+            QWidget* tab = OpenTab(dialog, QStringLiteral("Etichette"));
+            QTest::mouseClick(In<QPushButton>(tab, "btnTestSheet"), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnStampa")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(editor_->findChild<Picture*>(QStringLiteral("cmdStampa")), Qt::LeftButton);
+    QCOMPARE(shown, 2);
+    QVERIFY(cancelled);
+    // The dialog came back as it was left.
+    QCOMPARE(firstAgain, 2);
+    QCOMPARE(sheetAgain, QStringLiteral("A4, 4 per foglio"));
+    QVERIFY(modal_->boxes().isEmpty());
+
+    QString printed = pdf;
+    if (queue) {
+        QString why;
+        printed = jobs->WaitForPdf(&why);
+        QVERIFY2(!printed.isEmpty(), qPrintable(why));
+    }
+    const QString text = ReadPdfText(printed);
+    QVERIFY2(text.contains(QStringLiteral("Foglio di prova: A4, 4 per foglio")), qPrintable(text));
+    QVERIFY2(text.contains(queue ? QStringLiteral("Correzione: X +1,5 mm, Y -0,5 mm")
+                                 : QStringLiteral("Stampa su file PDF")),
+             qPrintable(text));
+    // The outlines of cells 2 and 4, moved by the correction (those along the left edge lie
+    // among the ruler's marks).
+    const QPointF shift = queue ? QPointF(1.5, -0.5) : QPointF();
+    const QList<QImage> sheets = RasterisePdf(printed, 150);
+    QCOMPARE(sheets.size(), 1);
+    for (const QPointF corner : {QPointF(107.5, 26), QPointF(107.5, 151)}) {
+        const QRectF cell(corner + shift, Upright);
+        const QRectF found = FindOutline(sheets.front(), 150, cell);
+        QVERIFY2(SameBox(found, cell, 0.3), qPrintable(Describe(found) + u' ' + Describe(cell)));
+    }
+    if (queue)
+        QFile::remove(printed);
+}
+
+void TestLabelSheets::previewShowsTheSheetOfTheSettings_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<QRectF>("label");
+    QTest::newRow("vertical") << Orientation::Verticale << QRectF(QPointF(7.5, 26), Upright);
+    QTest::newRow("horizontal, turned")
+        << Orientation::Orizzontale << QRectF(QPointF(17.5, 36), Turned);
+}
+
+// The preview shows the whole sheet of the format kept, one label in its first cell, as the
+// print dialog's one copy prints it, whatever correction a printer has.
+void TestLabelSheets::previewShowsTheSheetOfTheSettings() {
+    QFETCH(Orientation, orientation);
+    QFETCH(QRectF, label);
+    QVERIFY(Put(Ini(), "[Foglio]\nFormato=a4-4\n[Correzione]\n" + PrintQueue::Name.toLatin1() +
+                           "\\X=3\n"));
+    Open(orientation);
+    QImage shown;
+    modal_->onNextModal([&](QWidget* window) {
+        const CloseWhenDone close{window};
+        modal_->onNextModal([&](QWidget* preview) {
+            const CloseWhenDone closePreview{preview};
+            auto* pages = preview->findChild<QWidget*>(QStringLiteral("pages"));
+            QVERIFY(pages);
+            shown = pages->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+            if (!shots.isEmpty()) {
+                preview->grab().save(shots + QStringLiteral("/anteprima_a4_4_%1.png")
+                                                 .arg(orientation == Orientation::Verticale
+                                                          ? u"verticale"
+                                                          : u"orizzontale"));
+                shown.save(shots + QStringLiteral("/anteprima_a4_4_%1_foglio.png")
+                                       .arg(orientation == Orientation::Verticale
+                                                ? u"verticale"
+                                                : u"orizzontale"));
+            }
+            QTest::mouseClick(preview->findChild<QToolBar*>()->widgetForAction(
+                                  preview->findChild<QAction*>(QStringLiteral("actClose"))),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnStampa")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(editor_->findChild<Picture*>(QStringLiteral("cmdAnteprima")), Qt::LeftButton);
+    QVERIFY(!shown.isNull());
+    // At 100 % one sheet, a millimetre to 96/25.4 pixels, 12 pixels from the top, centred.
+    constexpr int Dpi = 96;
+    const QSize sheet(qRound(210 / 25.4 * Dpi), qRound(297 / 25.4 * Dpi));
+    QVERIFY2(qAbs(shown.height() - (sheet.height() + 24)) <= 1,
+             qPrintable(QString::number(shown.height())));
+    const QImage page = shown.copy(QRect(QPoint((shown.width() - sheet.width()) / 2, 12), sheet));
+    const QRectF found = FindOutline(page, Dpi, label);
+    QVERIFY2(SameBox(found, label, 0.4), qPrintable(Describe(found)));
+    QVERIFY(modal_->boxes().isEmpty());
+}
+
+// A settings file that cannot be written does not stop the print: the labels are printed and
+// the user is told the choices were not kept.
+void TestLabelSheets::settingsThatCannotBeKeptAreReported() {
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("Brindora.ini")));
+    Open(Orientation::Verticale);
+    const QString pdf = folder_->filePath(QStringLiteral("etichette.pdf"));
+    PrintThrough([&](QPrintDialog* dialog) {
+        Choices choices;
+        choices.sheet = 1;
+        choices.copies = 2;
+        choices.pdf = pdf;
+        Choose(dialog, choices);
+    });
+    QCOMPARE(modal_->boxes().size(), 1);
+    QCOMPARE(modal_->boxes().front(),
+             (ModalBox{QMessageBox::Warning, QStringLiteral("Attenzione"),
+                       QStringLiteral("Attenzione: le impostazioni di stampa non sono state "
+                                      "salvate nel file Brindora.ini della cartella del "
+                                      "programma."),
+                       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok}));
+    CheckSheets(pdf, {{0, {{7.5, 26}, Upright}}, {0, {{107.5, 26}, Upright}}}, 1, 0.15);
+}
+
+QTEST_MAIN(TestLabelSheets)
+#include "tst_label_sheets.moc"
