@@ -5,6 +5,7 @@
 #include "archive/Orientation.h"
 #include "editor/Editor.h"
 #include "support/ModalBoxes.h"
+#include "support/PdfPages.h"
 #include "support/PrintDialogs.h"
 #include "support/PrintQueue.h"
 #include "widgets/Picture.h"
@@ -18,14 +19,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-#include <QXmlStreamReader>
 #include <deque>
 #include <functional>
 
@@ -83,111 +82,6 @@ const Card FullCard = {
     {QStringLiteral("txtCalce"), QStringLiteral("Prodotto in Italia")},
 };
 
-// A word of a PDF page and its box, in mm from the sheet's top-left corner.
-struct Word {
-    QString text;
-    QRectF mm;
-};
-struct PdfPage {
-    QSizeF mm;
-    QList<Word> words;
-};
-
-constexpr double MmPerPoint = 25.4 / 72;
-
-// What a program prints; `ok` tells whether it ran to a clean end within `timeoutMs`.
-QString Run(const QString& program, const QStringList& arguments, bool* ok = nullptr,
-            int timeoutMs = 60000) {
-    QProcess process;
-    process.start(program, arguments);
-    const bool done = process.waitForFinished(timeoutMs) &&
-                      process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (ok)
-        *ok = done;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The pages of a PDF with their words, as poppler's pdftotext reads them.
-QList<PdfPage> ReadPdf(const QString& path) {
-    bool ok = false;
-    const QString xhtml =
-        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}, &ok);
-    QList<PdfPage> pages;
-    if (!ok)
-        return pages;
-    QXmlStreamReader xml(xhtml);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto number = [&xml](const char* name) {
-            return xml.attributes().value(QLatin1String(name)).toDouble() * MmPerPoint;
-        };
-        if (xml.name() == u"page") {
-            pages.append({QSizeF(number("width"), number("height")), {}});
-        } else if (xml.name() == u"word" && !pages.isEmpty()) {
-            const QRectF box(QPointF(number("xMin"), number("yMin")),
-                             QPointF(number("xMax"), number("yMax")));
-            pages.last().words.append({xml.readElementText(), box});
-        }
-    }
-    return pages;
-}
-
-// The first page of a PDF as a picture at `dpi`.
-QImage RenderFirstPage(const QString& pdf, int dpi) {
-    QTemporaryDir dir;
-    bool ok = false;
-    Run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-f"),
-         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-         dir.filePath(QStringLiteral("page"))},
-        &ok);
-    return ok ? QImage(dir.filePath(QStringLiteral("page.png")))
-                    .convertToFormat(QImage::Format_RGB32)
-              : QImage();
-}
-
-bool Ink(QRgb c) {
-    return qRed(c) < 235 || qGreen(c) < 235 || qBlue(c) < 235;
-}
-
-// Along a line of pixels from `from` towards `to`: the middle of the first run of ink, in pixels;
-// NaN if there is none.
-double FirstStroke(int from, int to, const std::function<bool(int)>& inked) {
-    const int step = to > from ? 1 : -1;
-    for (int i = from; i != to; i += step) {
-        if (!inked(i))
-            continue;
-        int j = i;
-        while (j + step != to && inked(j + step))
-            j += step;
-        return (i + j) / 2.0 + 0.5;
-    }
-    return qQNaN();
-}
-
-// The outline of the label on a sheet rendered at `dpi`, in mm, from the middle of its strokes:
-// met from outside, along the middle row and column of where the label should be, as the first
-// ink from each edge of the sheet.
-QRectF FindOutline(const QImage& sheet, int dpi, QSizeF label) {
-    const auto px = [dpi](double mm) {
-        return qRound(mm / 25.4 * dpi);
-    };
-    const int row = px(10 + label.height() / 2), column = px(10 + label.width() / 2);
-    const auto inRow = [&](int x) {
-        return Ink(sheet.pixel(x, row));
-    };
-    const auto inColumn = [&](int y) {
-        return Ink(sheet.pixel(column, y));
-    };
-    const double left = FirstStroke(0, sheet.width(), inRow);
-    const double right = FirstStroke(sheet.width() - 1, -1, inRow);
-    const double top = FirstStroke(0, sheet.height(), inColumn);
-    const double bottom = FirstStroke(sheet.height() - 1, -1, inColumn);
-    const double mmPerPx = 25.4 / dpi;
-    return QRectF(QPointF(left, top) * mmPerPx, QPointF(right, bottom) * mmPerPx);
-}
-
 // Pixels with ink outside `mmRect` on a sheet rendered at `dpi`.
 int InkOutside(const QImage& sheet, int dpi, const QRectF& mmRect) {
     const QRect inside(
@@ -196,7 +90,7 @@ int InkOutside(const QImage& sheet, int dpi, const QRectF& mmRect) {
     int count = 0;
     for (int y = 0; y < sheet.height(); ++y) {
         for (int x = 0; x < sheet.width(); ++x)
-            count += !inside.contains(x, y) && Ink(sheet.pixel(x, y)) ? 1 : 0;
+            count += !inside.contains(x, y) && Inked(sheet.pixel(x, y)) ? 1 : 0;
     }
     return count;
 }
@@ -208,7 +102,7 @@ int InkOutside(const QImage& sheet, int dpi, const QRectF& mmRect) {
 // text's box may stray up or down from its view's middle: the box is the font's, as embedded.
 void CheckPrintedLabel(const QString& pdf, Orientation orientation, const Card& card,
                        double heightSlack) {
-    const QList<PdfPage> pages = ReadPdf(pdf);
+    const QList<PdfPage> pages = ReadPdfWords(pdf);
     QCOMPARE(pages.size(), 1);
     const PdfPage& page = pages.first();
     QVERIFY2(qAbs(page.mm.width() - 210) < 0.5 && qAbs(page.mm.height() - 297) < 0.5,
@@ -216,10 +110,11 @@ void CheckPrintedLabel(const QString& pdf, Orientation orientation, const Card& 
                  QStringLiteral("sheet of %1 x %2 mm").arg(page.mm.width()).arg(page.mm.height())));
 
     constexpr int Dpi = 150;
-    const QImage sheet = RenderFirstPage(pdf, Dpi);
-    QVERIFY(!sheet.isNull());
+    const QList<QImage> sheets = RasterisePdf(pdf, Dpi);
+    QVERIFY(!sheets.isEmpty());
+    const QImage& sheet = sheets.first();
     const QSizeF label = LabelSize(orientation);
-    const QRectF outline = FindOutline(sheet, Dpi, label);
+    const QRectF outline = FindOutline(sheet, Dpi, QRectF(QPointF(10, 10), label));
     const auto near = [](double a, double b) {
         return qAbs(a - b) < 0.3;
     };
@@ -246,17 +141,17 @@ void CheckPrintedLabel(const QString& pdf, Orientation orientation, const Card& 
         const QRectF mm =
             (orientation == Orientation::Verticale ? place.vertical : place.horizontal)
                 .translated(10, 10);
-        QList<Word> inView;
-        for (const Word& word : page.words) {
+        QList<PdfWord> inView;
+        for (const PdfWord& word : page.words) {
             if (mm.contains(word.mm.center()))
                 inView.append(word);
         }
         placed += inView.size();
         std::sort(inView.begin(), inView.end(),
-                  [](const Word& a, const Word& b) { return a.mm.left() < b.mm.left(); });
+                  [](const PdfWord& a, const PdfWord& b) { return a.mm.left() < b.mm.left(); });
         QStringList texts;
         QRectF bounds;
-        for (const Word& word : inView) {
+        for (const PdfWord& word : inView) {
             texts << word.text;
             bounds |= word.mm;
         }
@@ -286,7 +181,7 @@ void CheckPrintedLabel(const QString& pdf, Orientation orientation, const Card& 
                                 .arg(mm.center().y())));
     }
     QStringList all;
-    for (const Word& word : page.words)
+    for (const PdfWord& word : page.words)
         all << word.text;
     QCOMPARE(placed, page.words.size()); // every word lies in its view
     for (const QString& placeholder : Placeholders)
