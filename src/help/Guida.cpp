@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -77,13 +76,7 @@ Guida::Guida(const QDir& programFolder, QWidget* parent)
     auto* link = new Link(lnkWeb, imgPDF, this);
     connect(link, &Link::clicked, this, &Guida::lnkWebClick);
 
-    auto* btnChiudi = new QPushButton(tr("Chiudi"), panel);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(472, 490, 161, 38);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPixelSize(12);
-    btnChiudi->setFont(verdana);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    AddCloseButton(this, panel, QRect(472, 490, 161, 38));
 }
 
 void Guida::SetTopic(const HelpTopicText& topic) {

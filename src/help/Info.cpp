@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 
 namespace {
 
@@ -87,11 +86,7 @@ InfoScreen::InfoScreen(QWidget* parent)
     connect(link, &Link::clicked, this, &InfoScreen::lnkWebClick);
 
     // Below the panel, as the e-mail link is: a child of the window, so nothing clips it.
-    auto* btnChiudi = new QPushButton(tr("Chiudi"), this);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(295, 519, 161, 41);
-    btnChiudi->setFont(verdana);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    AddCloseButton(this, this, QRect(295, 519, 161, 41));
 }
 
 QString InfoScreen::MailTarget() {

@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 
 namespace {
 
@@ -45,13 +44,7 @@ Splash::Splash(QWidget* parent)
     auto* link = new Link(lnkWeb, imgWeb, this);
     connect(link, &Link::clicked, this, &Splash::lnkWebClick);
 
-    auto* btnChiudi = new QPushButton(tr("Chiudi"), panel);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(473, 402, 160, 34);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPixelSize(12);
-    btnChiudi->setFont(verdana);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    AddCloseButton(this, panel, QRect(473, 402, 160, 34));
 }
 
 void Splash::paintEvent(QPaintEvent*) {

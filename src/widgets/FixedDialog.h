@@ -3,6 +3,8 @@
 #include <QSize>
 
 class QDialog;
+class QPushButton;
+class QRect;
 class QString;
 class QWidget;
 
@@ -12,3 +14,7 @@ void MakeFixedDialog(QDialog* dialog, const QString& name, const QString& title,
 
 /// Adds the panel "panContainer" of `size`, centred in `window`.
 QWidget* AddCentredPanel(QWidget* window, QSize size);
+
+/// Adds the button "btnChiudi" ("Chiudi", Verdana 12 px) at `place` in `parent`, which closes
+/// `dialog` as accepted.
+QPushButton* AddCloseButton(QDialog* dialog, QWidget* parent, const QRect& place);

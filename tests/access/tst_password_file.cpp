@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "archive/FileError.h"
 #include "support/DiskFull.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -11,19 +12,7 @@
 #include <QTest>
 #include <unistd.h>
 
-namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestPasswordFile : public QObject {
     Q_OBJECT
@@ -76,7 +65,7 @@ void TestPasswordFile::readsSectionAccessoKeyValore() {
     QFETCH(QByteArray, content);
     QFETCH(QString, value);
     if (!content.isNull())
-        QVERIFY(Put(Path(), content));
+        QVERIFY(WriteBytes(Path(), content));
     QCOMPARE(IniFile(Path()).ReadString(QStringLiteral("Accesso"), QStringLiteral("Valore")),
              value);
 }
@@ -109,10 +98,10 @@ void TestPasswordFile::writeChangesTheValueAndKeepsEveryOtherByte() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     if (!before.isNull())
-        QVERIFY(Put(Path(), before));
+        QVERIFY(WriteBytes(Path(), before));
     const IniFile file(Path());
     file.WriteString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("BEEF"));
-    QCOMPARE(Bytes(Path()), after);
+    QCOMPARE(FileBytes(Path()), after);
     QCOMPARE(file.ReadString(QStringLiteral("Accesso"), QStringLiteral("Valore")),
              QStringLiteral("BEEF"));
 }
@@ -126,7 +115,7 @@ void TestPasswordFile::failedWriteLeavesTheFileAsItWas_data() {
 void TestPasswordFile::failedWriteLeavesTheFileAsItWas() {
     QFETCH(bool, diskFull);
     const QByteArray before("[Generale]\r\nLingua=it\r\n[Accesso]\r\nValore=0011\r\n");
-    QVERIFY(Put(Path(), before));
+    QVERIFY(WriteBytes(Path(), before));
     const IniFile file(Path());
     if (diskFull) {
         DiskFull full;
@@ -143,7 +132,7 @@ void TestPasswordFile::failedWriteLeavesTheFileAsItWas() {
         QFile::setPermissions(folder_->path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QCOMPARE(Bytes(Path()), before);
+    QCOMPARE(FileBytes(Path()), before);
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"unins000.dll"});
 }
 
@@ -179,19 +168,20 @@ void TestPasswordFile::passwordsTheFormatCannotHoldAreRefused() {
 
 void TestPasswordFile::storedPasswordIsTheMatchFormScrambled() {
     const QDir folder(folder_->path());
-    QVERIFY(Put(Path(), "[Generale]\nLingua=it\n"));
+    QVERIFY(WriteBytes(Path(), "[Generale]\nLingua=it\n"));
     WriteStoredPassword(folder, QStringLiteral(" \tBarolo è doc 2019 "));
     // ASCII letters upper-cased, "è" left alone, blanks around gone, inner ones kept.
     const QString stored = QStringLiteral("BAROLO è DOC 2019");
-    QCOMPARE(Bytes(Path()), "[Generale]\nLingua=it\n[Accesso]\nValore=" +
-                                Crypt::Scramble(stored).toLatin1() + "\n");
+    QCOMPARE(FileBytes(Path()), "[Generale]\nLingua=it\n[Accesso]\nValore=" +
+                                    Crypt::Scramble(stored).toLatin1() + "\n");
     QCOMPARE(ReadStoredPassword(folder), stored);
 
     // Read back: unscrambled and trimmed; a damaged value fails rather than reading as empty.
-    QVERIFY(Put(Path(), "[Accesso]\nValore=" +
-                            Crypt::Scramble(QStringLiteral("\x01 VINO \x1F")).toLatin1() + "\n"));
+    QVERIFY(WriteBytes(Path(), "[Accesso]\nValore=" +
+                                   Crypt::Scramble(QStringLiteral("\x01 VINO \x1F")).toLatin1() +
+                                   "\n"));
     QCOMPARE(ReadStoredPassword(folder), QStringLiteral("VINO"));
-    QVERIFY(Put(Path(), "[Accesso]\nValore=12G4\n"));
+    QVERIFY(WriteBytes(Path(), "[Accesso]\nValore=12G4\n"));
     QVERIFY_THROWS_EXCEPTION(CryptError, ReadStoredPassword(folder));
 }
 
@@ -210,7 +200,7 @@ void TestPasswordFile::buildHelperWritesTheInitialPasswordOnce() {
     // A fresh program folder gets the initial password, in the form the login matches.
     QCOMPARE(run(), 0);
     const QString initial = QString::fromUtf8(Settings::InitialPassword);
-    QCOMPARE(Bytes(path),
+    QCOMPARE(FileBytes(path),
              "[Accesso]\r\nValore=" + Crypt::Scramble(initial.toUpper()).toLatin1() + "\r\n");
     QCOMPARE(ReadStoredPassword(programFolder), initial.toUpper());
     // The help promises at least eight characters.
@@ -218,12 +208,12 @@ void TestPasswordFile::buildHelperWritesTheInitialPasswordOnce() {
 
     // The user's own password is never overwritten by a later build.
     WriteStoredPassword(programFolder, QStringLiteral("Barolo"));
-    const QByteArray changed = Bytes(path);
+    const QByteArray changed = FileBytes(path);
     QCOMPARE(run(), 0);
-    QCOMPARE(Bytes(path), changed);
-    QVERIFY(Put(path, QByteArray()));
+    QCOMPARE(FileBytes(path), changed);
+    QVERIFY(WriteBytes(path, QByteArray()));
     QCOMPARE(run(), 0);
-    QCOMPARE(Bytes(path), QByteArray());
+    QCOMPARE(FileBytes(path), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestPasswordFile)

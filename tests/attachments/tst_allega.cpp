@@ -1,4 +1,5 @@
 #include "editor/Editor.h"
+#include "support/Files.h"
 #include "support/ModalBoxes.h"
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
@@ -50,17 +51,6 @@ QByteArray Record(const QList<std::pair<int, QByteArray>>& fields) {
         record.replace(offset + 1, text.size(), text);
     }
     return record;
-}
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
-           file.write(bytes) == bytes.size();
 }
 
 // Types `text` as a keyboard does, letters outside ASCII included.
@@ -198,12 +188,12 @@ QStringList TestAllega::EditorSlots() const {
 void TestAllega::WriteArchive(const QByteArray& records) {
     const char* file = orientation_ == Orientation::Verticale ? "Etichette_Verticali.pro"
                                                               : "Etichette_Orizzontali.pro";
-    QVERIFY(Write(program_.filePath(QLatin1String(file)), records));
+    QVERIFY(WriteBytes(program_.filePath(QLatin1String(file)), records));
 }
 
 QString TestAllega::UserFile(const QString& name, const QByteArray& content) {
     const QString path = root_->filePath(QStringLiteral("documenti utente/") + name);
-    if (!Write(path, content))
+    if (!WriteBytes(path, content))
         qWarning("cannot write %s", qPrintable(path));
     return path;
 }
@@ -408,8 +398,8 @@ void TestAllega::chosenFileIsCopiedUnderItsBareName() {
     // The folder came into being with the program folder above it.
     QCOMPARE(FolderContents(),
              (QStringList{QStringLiteral("LEGGIMI"), QStringLiteral("Scheda tecnica è.pdf")}));
-    QCOMPARE(Read(InFolder(QStringLiteral("Scheda tecnica è.pdf"))), content);
-    QCOMPARE(Read(chosen), content);
+    QCOMPARE(FileBytes(InFolder(QStringLiteral("Scheda tecnica è.pdf"))), content);
+    QCOMPARE(FileBytes(chosen), content);
     QCOMPARE(EditorSlot("lblFile02"), QStringLiteral("Scheda tecnica è.pdf"));
     QCOMPARE(EditorSlot("lblFile03"), QStringLiteral("LEGGIMI"));
     QVERIFY(modal_->boxes().isEmpty());
@@ -441,7 +431,7 @@ void TestAllega::sameNameAsksBeforeReplacing_data() {
 void TestAllega::sameNameAsksBeforeReplacing() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QByteArray, kept);
-    QVERIFY(Write(InFolder(QStringLiteral("analisi.pdf")), "vecchio"));
+    QVERIFY(WriteBytes(InFolder(QStringLiteral("analisi.pdf")), "vecchio"));
     const QString chosen = UserFile(QStringLiteral("analisi.pdf"), "nuovo");
     modal_->setAnswer(answer);
     OnScreen([&](QDialog& screen) {
@@ -451,7 +441,7 @@ void TestAllega::sameNameAsksBeforeReplacing() {
                  QStringLiteral("analisi.pdf"));
         QVERIFY(Find(screen, QStringLiteral("btnApri01"))->isEnabled());
     });
-    QCOMPARE(Read(InFolder(QStringLiteral("analisi.pdf"))), kept);
+    QCOMPARE(FileBytes(InFolder(QStringLiteral("analisi.pdf"))), kept);
     QCOMPARE(FolderContents(), QStringList{QStringLiteral("analisi.pdf")});
 }
 
@@ -468,7 +458,7 @@ void TestAllega::clearingKeepsTheDescriptionAndTheCopy() {
         QTest::mouseClick(Find(screen, QStringLiteral("btnApplica")), Qt::LeftButton);
     });
     QCOMPARE(EditorSlots(), (QStringList{{}, {}, {}, {}, QStringLiteral("Analisi"), {}}));
-    QCOMPARE(Read(InFolder(QStringLiteral("analisi.pdf"))), QByteArray("analisi"));
+    QCOMPARE(FileBytes(InFolder(QStringLiteral("analisi.pdf"))), QByteArray("analisi"));
 }
 
 void TestAllega::annullaKeepsTheEditorsSlots() {
@@ -483,7 +473,7 @@ void TestAllega::annullaKeepsTheEditorsSlots() {
         QVERIFY(!screen.isVisible());
     });
     QCOMPARE(EditorSlots(), before);
-    QCOMPARE(Read(InFolder(QStringLiteral("nuovo.pdf"))), QByteArray("nuovo"));
+    QCOMPARE(FileBytes(InFolder(QStringLiteral("nuovo.pdf"))), QByteArray("nuovo"));
 }
 
 void TestAllega::appliedSlotsAreStoredWithTheCard() {
@@ -508,7 +498,7 @@ void TestAllega::appliedSlotsAreStoredWithTheCard() {
                                     {File03, "analisi \xE8.txt"},
                                     {Desc01, "Scheda tecnica del vino"},
                                     {Desc02, "Pi\xF9 tardi"}});
-    QCOMPARE(Read(program_.filePath(QStringLiteral("Etichette_Verticali.pro"))), card);
+    QCOMPARE(FileBytes(program_.filePath(QStringLiteral("Etichette_Verticali.pro"))), card);
 
     // The card comes back with its slots.
     Click("cmdNuovo");
@@ -544,9 +534,9 @@ void TestAllega::failedCopyIsReportedAndChangesNothing() {
     const QString folder = program_.filePath(QStringLiteral("Documenti_Allegati"));
     const QString chosen = UserFile(QStringLiteral("analisi.pdf"), "nuovo");
     if (folderBlocked)
-        QVERIFY(Write(folder, "non una cartella"));
+        QVERIFY(WriteBytes(folder, "non una cartella"));
     else
-        QVERIFY(Write(InFolder(QStringLiteral("analisi.pdf")), "vecchio"));
+        QVERIFY(WriteBytes(InFolder(QStringLiteral("analisi.pdf")), "vecchio"));
     WriteArchive(Record({{Prodotto, "Barolo"}, {File01, "vecchio.pdf"}, {Desc01, "Uno"}}));
     Click("cmdPrimo");
     OnScreen([&](QDialog& screen) {
@@ -570,9 +560,9 @@ void TestAllega::failedCopyIsReportedAndChangesNothing() {
     });
     QCOMPARE(EditorSlot("lblFile01"), QStringLiteral("vecchio.pdf"));
     if (folderBlocked) {
-        QCOMPARE(Read(folder), QByteArray("non una cartella"));
+        QCOMPARE(FileBytes(folder), QByteArray("non una cartella"));
     } else {
-        QCOMPARE(Read(InFolder(QStringLiteral("analisi.pdf"))), QByteArray("vecchio"));
+        QCOMPARE(FileBytes(InFolder(QStringLiteral("analisi.pdf"))), QByteArray("vecchio"));
         QCOMPARE(FolderContents(), QStringList{QStringLiteral("analisi.pdf")});
     }
 }
@@ -605,7 +595,7 @@ void TestAllega::namesFromAnArchiveStayInTheFolder() {
     QFETCH(QString, opened);
     // "x" one level above the program folder: where "../../x" leads from the documents folder.
     const QString outside = root_->filePath(QStringLiteral("programma/x"));
-    QVERIFY(Write(outside, "fuori"));
+    QVERIFY(WriteBytes(outside, "fuori"));
     stored.replace("<root>", QFile::encodeName(QFileInfo(outside).path()));
     WriteArchive(Record({{Prodotto, "Barolo"}, {File01, stored}}));
     Click("cmdPrimo");
@@ -619,8 +609,8 @@ void TestAllega::namesFromAnArchiveStayInTheFolder() {
     QCOMPARE(desktop_.opened,
              opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl::fromLocalFile(InFolder(opened))});
     // The copy of the chosen "x" went into the folder; the file outside is untouched.
-    QCOMPARE(Read(outside), QByteArray("fuori"));
-    QCOMPARE(Read(InFolder(QStringLiteral("x"))), QByteArray("dentro"));
+    QCOMPARE(FileBytes(outside), QByteArray("fuori"));
+    QCOMPARE(FileBytes(InFolder(QStringLiteral("x"))), QByteArray("dentro"));
     QVERIFY(modal_->boxes().isEmpty());
 }
 

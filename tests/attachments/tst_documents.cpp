@@ -1,24 +1,13 @@
 #include "attachments/Documents.h"
 #include "support/DiskFull.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
-namespace {
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestDocuments : public QObject {
     Q_OBJECT
@@ -89,15 +78,15 @@ void TestDocuments::copyReplacesTheDocumentOnlyWhenWhole() {
     QByteArray content;
     for (int i = 0; i < 200000; ++i)
         content.append(char(i * 7 % 256));
-    QVERIFY(Write(source, content));
-    QVERIFY(Write(destination, "vecchio"));
+    QVERIFY(WriteBytes(source, content));
+    QVERIFY(WriteBytes(destination, "vecchio"));
 
     QVERIFY(CopyDocument(source, destination));
-    QCOMPARE(Read(destination), content);
-    QCOMPARE(Read(source), content);
+    QCOMPARE(FileBytes(destination), content);
+    QCOMPARE(FileBytes(source), content);
     // Copying a document onto itself keeps it.
     QVERIFY(CopyDocument(destination, destination));
-    QCOMPARE(Read(destination), content);
+    QCOMPARE(FileBytes(destination), content);
     QCOMPARE(QDir(root.filePath(QStringLiteral("cartella"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("nuovo.pdf")});
 }
@@ -123,8 +112,8 @@ void TestDocuments::failedCopyLeavesTheOldDocumentAndNoLeftovers() {
     QTemporaryDir temp;
     const QDir root(temp.path());
     QVERIFY(root.mkdir(QStringLiteral("cartella")));
-    QVERIFY(Write(root.filePath(QStringLiteral("nuovo.pdf")), "nuovo"));
-    QVERIFY(Write(root.filePath(QStringLiteral("cartella/mem")), "vecchio"));
+    QVERIFY(WriteBytes(root.filePath(QStringLiteral("nuovo.pdf")), "nuovo"));
+    QVERIFY(WriteBytes(root.filePath(QStringLiteral("cartella/mem")), "vecchio"));
 
     {
         // A small document waits in the file's buffer and meets the full disk at the end.
@@ -133,7 +122,7 @@ void TestDocuments::failedCopyLeavesTheOldDocumentAndNoLeftovers() {
             full.emplace();
         QVERIFY(!CopyDocument(root.filePath(source), root.filePath(destination)));
     }
-    QCOMPARE(Read(root.filePath(QStringLiteral("cartella/mem"))), QByteArray("vecchio"));
+    QCOMPARE(FileBytes(root.filePath(QStringLiteral("cartella/mem"))), QByteArray("vecchio"));
     QCOMPARE(QDir(root.filePath(QStringLiteral("cartella"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("mem")});
     QVERIFY(!root.exists(QStringLiteral("altrove")));

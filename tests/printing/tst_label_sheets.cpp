@@ -5,6 +5,7 @@
 
 #include "archive/Orientation.h"
 #include "editor/Editor.h"
+#include "support/Files.h"
 #include "support/ModalBoxes.h"
 #include "support/PdfPages.h"
 #include "support/PrintDialogs.h"
@@ -65,16 +66,6 @@ const QList<QPair<QString, QString>> Card = {
     {QStringLiteral("txtRigo04"), QStringLiteral("Tredici")},
     {QStringLiteral("txtCalce"), QStringLiteral("Italia")},
 };
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 // Selects everything in a box and types `text`, as a user replacing a value.
 void Retype(QAbstractSpinBox* box, const QString& text) {
@@ -281,9 +272,9 @@ void TestLabelSheets::tabOffersTheSettingsOfTheProgramFolder_data() {
 void TestLabelSheets::tabOffersTheSettingsOfTheProgramFolder() {
     QFETCH(Orientation, orientation);
     QFETCH(QString, cells);
-    QVERIFY(Put(Ini(), "[Foglio]\nFormato=a4-4\nColonne=3\n[Correzione]\n" +
-                           PrintQueue::Name.toLatin1() + "\\X=2.5\n" + PrintQueue::Name.toLatin1() +
-                           "\\Y=-0.7\n"));
+    QVERIFY(WriteBytes(Ini(), "[Foglio]\nFormato=a4-4\nColonne=3\n[Correzione]\n" +
+                                  PrintQueue::Name.toLatin1() + "\\X=2.5\n" +
+                                  PrintQueue::Name.toLatin1() + "\\Y=-0.7\n"));
     Open(orientation);
     const bool queue = PrintQueue::Missing().isEmpty();
     bool seen = false;
@@ -362,8 +353,8 @@ void TestLabelSheets::tabOffersTheSettingsOfTheProgramFolder() {
     QTest::mouseClick(editor_->findChild<Picture*>(QStringLiteral("cmdStampa")), Qt::LeftButton);
     QVERIFY(seen);
     // Cancelled: nothing kept.
-    QCOMPARE(Bytes(Ini()).count("Colonne=3"), 1);
-    QVERIFY(!Bytes(Ini()).contains("personalizzato"));
+    QCOMPARE(FileBytes(Ini()).count("Colonne=3"), 1);
+    QVERIFY(!FileBytes(Ini()).contains("personalizzato"));
     QVERIFY(modal_->boxes().isEmpty());
 }
 
@@ -396,7 +387,7 @@ void TestLabelSheets::copiesAreLabelsOnTheChosenSheet_data() {
     QTest::newRow("one per sheet, three labels: three sheets as before")
         << Orientation::Verticale << 0 << 1 << 3 << 3
         << Boxes{{0, {{10, 10}, Upright}}, {1, {{10, 10}, Upright}}, {2, {{10, 10}, Upright}}}
-        << QByteArray();
+        << QByteArray("<missing>"); // the defaults write no settings file
 }
 
 // Printed to a PDF file: the copies fill the cells from the first position on and go on over
@@ -424,7 +415,7 @@ void TestLabelSheets::copiesAreLabelsOnTheChosenSheet() {
     // The texts of every label, once each.
     const QString text = ReadPdfText(pdf);
     QCOMPARE(text.count(QStringLiteral("Collina")), copies);
-    QCOMPARE(Bytes(Ini()), ini);
+    QCOMPARE(FileBytes(Ini()), ini);
 }
 
 void TestLabelSheets::realQueuePrintsTheSheetsCorrected_data() {
@@ -503,9 +494,9 @@ void TestLabelSheets::realQueuePrintsTheSheetsCorrected() {
         }
     }
     if (!choices.shiftX.isEmpty())
-        QCOMPARE(Bytes(Ini()), "[Correzione]\n" + PrintQueue::Name.toLatin1() + "\\X=1.5\n" +
-                                   PrintQueue::Name.toLatin1() +
-                                   "\\Y=-0.5\n\n[Foglio]\nFormato=a4-4\n");
+        QCOMPARE(FileBytes(Ini()), "[Correzione]\n" + PrintQueue::Name.toLatin1() + "\\X=1.5\n" +
+                                       PrintQueue::Name.toLatin1() +
+                                       "\\Y=-0.5\n\n[Foglio]\nFormato=a4-4\n");
     QFile::remove(pdf);
 }
 
@@ -601,8 +592,8 @@ void TestLabelSheets::previewShowsTheSheetOfTheSettings_data() {
 void TestLabelSheets::previewShowsTheSheetOfTheSettings() {
     QFETCH(Orientation, orientation);
     QFETCH(QRectF, label);
-    QVERIFY(Put(Ini(), "[Foglio]\nFormato=a4-4\n[Correzione]\n" + PrintQueue::Name.toLatin1() +
-                           "\\X=3\n"));
+    QVERIFY(WriteBytes(Ini(), "[Foglio]\nFormato=a4-4\n[Correzione]\n" +
+                                  PrintQueue::Name.toLatin1() + "\\X=3\n"));
     Open(orientation);
     QImage shown;
     modal_->onNextModal([&](QWidget* window) {

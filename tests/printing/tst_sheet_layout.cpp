@@ -10,6 +10,7 @@
 #include "printing/SheetSettings.h"
 #include "printing/TextView.h"
 #include "support/DiskFull.h"
+#include "support/Files.h"
 #include "support/PdfPages.h"
 
 #include <QFile>
@@ -96,16 +97,6 @@ double StrokeAt(const QImage& sheet, bool alongX, double at, double from, double
         return Dark(alongX ? sheet.pixel(i, line) : sheet.pixel(line, i));
     });
     return px * 25.4 / Dpi;
-}
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace
@@ -447,7 +438,7 @@ void TestSheetLayout::settingsReadFromTheFile() {
     QFETCH(QPointF, office);
     QTemporaryDir folder;
     if (!content.isNull())
-        QVERIFY(Put(folder.filePath(QStringLiteral("Brindora.ini")), content));
+        QVERIFY(WriteBytes(folder.filePath(QStringLiteral("Brindora.ini")), content));
     const QDir programFolder(folder.path());
     const SheetFormat read = ReadSheetFormat(programFolder);
     QCOMPARE(read.Kind, format.Kind);
@@ -470,14 +461,14 @@ void TestSheetLayout::settingsWrittenKeepTheRestOfTheFile() {
 
     QVERIFY(WriteSheetSettings(programFolder, Kind(SheetKind::A4Four),
                                QStringLiteral("BrindoraPDF"), QPointF(1.5, -0.5)));
-    QCOMPARE(Bytes(path), QByteArray("[Correzione]\nBrindoraPDF\\X=1.5\nBrindoraPDF\\Y=-0.5\n\n"
-                                     "[Foglio]\nFormato=a4-4\n"));
+    QCOMPARE(FileBytes(path), QByteArray("[Correzione]\nBrindoraPDF\\X=1.5\nBrindoraPDF\\Y=-0.5\n\n"
+                                         "[Foglio]\nFormato=a4-4\n"));
 
     // A key of someone else's, another printer, the custom grid; the first printer stays.
-    QVERIFY(Put(path, Bytes(path) + "[Altro]\nChiave=valore\n"));
+    QVERIFY(WriteBytes(path, FileBytes(path) + "[Altro]\nChiave=valore\n"));
     QVERIFY(WriteSheetSettings(programFolder, Custom({3, 1, 5, 20.256, 67, 100, true}),
                                QStringLiteral("Ufficio 2"), QPointF(-0.25, 12)));
-    QCOMPARE(Bytes(path),
+    QCOMPARE(FileBytes(path),
              QByteArray("[Altro]\nChiave=valore\n\n"
                         "[Correzione]\nBrindoraPDF\\X=1.5\nBrindoraPDF\\Y=-0.5\n"
                         "Ufficio%202\\X=-0.3\nUfficio%202\\Y=10\n\n"
@@ -488,7 +479,7 @@ void TestSheetLayout::settingsWrittenKeepTheRestOfTheFile() {
     // Another format keeps the grid for later; a PDF file (no printer) touches no correction.
     QVERIFY(WriteSheetSettings(programFolder, Kind(SheetKind::Herma10809), QString(), {3, 3}));
     QCOMPARE(ReadSheetFormat(programFolder).Kind, SheetKind::Herma10809);
-    QVERIFY(Bytes(path).contains("Ruota=true\n"));
+    QVERIFY(FileBytes(path).contains("Ruota=true\n"));
     QCOMPARE(ReadCorrection(programFolder, QStringLiteral("Ufficio 2")), QPointF(-0.3, 10));
     QCOMPARE(ReadCorrection(programFolder, QStringLiteral("BrindoraPDF")), QPointF(1.5, -0.5));
 }
@@ -506,13 +497,13 @@ void TestSheetLayout::failedWriteLeavesTheFileAsItWas() {
     const QString path = folder.filePath(QStringLiteral("Brindora.ini"));
     const QByteArray before("[Foglio]\nFormato=a4-4\n");
     if (diskFull) {
-        QVERIFY(Put(path, before));
+        QVERIFY(WriteBytes(path, before));
         {
             DiskFull full;
             QVERIFY(!WriteSheetSettings(programFolder, Kind(SheetKind::Herma10809),
                                         QStringLiteral("BrindoraPDF"), {1, 1}));
         }
-        QCOMPARE(Bytes(path), before);
+        QCOMPARE(FileBytes(path), before);
         QCOMPARE(ReadSheetFormat(programFolder).Kind, SheetKind::A4Four);
     } else {
         QVERIFY(programFolder.mkdir(QStringLiteral("Brindora.ini")));
