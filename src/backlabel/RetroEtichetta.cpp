@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr QSize WindowSize{1000, 680};
+constexpr QSize WindowSize{1100, 680};
 const QColor Warning(0xB0, 0x00, 0x00);
 
 // Figures are Italian: a period typed (the keypad's decimal key) is the comma. Nothing typed is
@@ -94,7 +94,7 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     , eLabelBase_(ReadELabelBase(context.programFolder)) {
     MakeFixedDialog(this, QStringLiteral("frmRetroEtichetta"), tr(" Retro-etichetta"), WindowSize);
 
-    // Ingredients, the winery's words, the packaging: the left column.
+    // Ingredients, the packaging and the codes: the left column.
     auto* ingredients = new QGroupBox(tr("Ingredienti"), this);
     txtIngredienti_ = new QPlainTextEdit(ingredients);
     txtIngredienti_->setObjectName(QStringLiteral("txtIngredienti"));
@@ -141,7 +141,7 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     packagingGrid->addWidget(comune, int(ComponentCount), 0, 1, 2);
     packagingGrid->setColumnStretch(1, 1);
 
-    // The analysis and the nutrition declaration: the right column.
+    // The analysis, the nutrition declaration and the winery's words: the right column.
     auto* analysis = new QGroupBox(tr("Calcolo dell'energia dall'analisi"), this);
     auto* analysisGrid = new QGridLayout(analysis);
     const auto figureBox = [this](QWidget* parent, const char* name) {
@@ -223,17 +223,17 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     txtEAN_->setObjectName(QStringLiteral("txtEAN"));
     txtEAN_->setPlaceholderText(tr("12 o 13 cifre"));
     txtEAN_->setMaxLength(20); // a few more than 13, so a code typed too long is shown and told
-    txtEAN_->setFixedWidth(150);
+    txtEAN_->setFixedWidth(140);
     lblEAN_ = new QLabel(codes);
     lblEAN_->setObjectName(QStringLiteral("lblEAN"));
     lblEAN_->setWordWrap(true);
     lblEAN_->setTextFormat(Qt::PlainText);
     chkStampaEAN_ = new QCheckBox(tr("Stampa il codice a barre"), codes);
     chkStampaEAN_->setObjectName(QStringLiteral("chkStampaEAN"));
-    chkELabel_ = new QCheckBox(tr("Etichetta elettronica: QR code verso una pagina con "
-                                  "ingredienti e valori nutrizionali"),
-                               codes);
+    chkELabel_ = new QCheckBox(tr("Etichetta elettronica (QR code)"), codes);
     chkELabel_->setObjectName(QStringLiteral("chkELabel"));
+    chkELabel_->setToolTip(tr("Un QR code sulla retro-etichetta porta a una pagina con gli "
+                              "ingredienti e i valori nutrizionali, che Genera pagine scrive."));
     lblELabel_ = new QLabel(codes);
     lblELabel_->setObjectName(QStringLiteral("lblELabel"));
     lblELabel_->setWordWrap(true);
@@ -263,12 +263,14 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     codesGrid->addWidget(chkStampaEAN_, 0, 2);
     codesGrid->addWidget(lblEAN_, 1, 0, 1, 3);
     codesGrid->addWidget(chkELabel_, 2, 0, 1, 3);
+    // Two lines at least: the layout does not grow a wrapped label by itself.
+    lblELabel_->setMinimumHeight(lblELabel_->fontMetrics().lineSpacing() * 2 + 4);
     codesGrid->addWidget(lblELabel_, 3, 0, 1, 3);
-    auto* codeButtons = new QHBoxLayout;
-    codeButtons->addWidget(btnIndirizzo);
-    codeButtons->addWidget(btnGenera);
-    codeButtons->addStretch();
-    codesGrid->addLayout(codeButtons, 4, 0, 1, 3);
+    auto* eLabelButtons = new QHBoxLayout;
+    eLabelButtons->addWidget(btnIndirizzo);
+    eLabelButtons->addWidget(btnGenera);
+    eLabelButtons->addStretch();
+    codesGrid->addLayout(eLabelButtons, 4, 0, 1, 3);
     codesGrid->setColumnStretch(2, 1);
 
     QFont verdana(QStringLiteral("Verdana"));
@@ -287,17 +289,20 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     connect(btnApplica, &QPushButton::clicked, this, &RetroEtichetta::btnApplicaClick);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(ingredients, 3);
-    left->addWidget(words, 2);
+    left->addWidget(ingredients, 1);
     left->addWidget(packaging);
+    left->addWidget(codes);
+    // The figures keep their room; the winery's words take what is left.
+    for (QGroupBox* group : {analysis, nutrition})
+        group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    txtTestoLibero_->setMinimumHeight(40);
     auto* right = new QVBoxLayout;
     right->addWidget(analysis);
     right->addWidget(nutrition);
-    right->addWidget(codes);
-    right->addStretch();
+    right->addWidget(words, 1);
     auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 5);
+    columns->addLayout(left, 2);
+    columns->addLayout(right, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnAnnulla);
     buttons->addStretch();

@@ -792,6 +792,8 @@ bool Editor::SaveCard() {
     const QImage storedLogo = ui_->unchangedLogo;
     const BackLabel storedBackLabel = ui_->unchangedBackLabel;
     MarkUnchanged();
+    // The check looks anew: the card has a position now, which names its e-label page.
+    ui_->checkPause->start();
     const bool logoSaved =
         SaveLogo(programFolder_, orientation_, QString::number(position), ui_->imgFoto->picture());
     // A card without a back label gets no file; one that had a file gets it emptied.
