@@ -59,9 +59,10 @@ ELabelPagesMade GenerateELabelPages(const QDir& programFolder) {
         if (!QFileInfo::exists(path))
             continue; // no cards yet
         try {
-            // Read only: generating pages must neither create nor lock an archive.
+            // Read only: generating pages must neither create nor lock an archive. A damaged
+            // piece after the last whole card is for the archive check to tell.
             OpenArchive(path, ArchiveAccess::ReadOnly)
-                .ReadAllCards([&](int position, const TScheda& card) {
+                .ReadWholeCards([&](int position, const TScheda& card) {
                     const QString backPath = BackLabelPath(programFolder, orientation, position);
                     const BackLabelRead back = ReadBackLabel(backPath);
                     if (back.file == BackLabelFile::Damaged)
