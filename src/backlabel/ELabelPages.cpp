@@ -175,7 +175,7 @@ constexpr const char* Style =
     "th,td{padding:.4em .2em;border-bottom:1px solid #ddd;vertical-align:top}"
     "th{text-align:left;font-weight:normal}"
     "td{text-align:right;white-space:nowrap}"
-    "thead th{font-weight:bold}"
+    "thead th{font-weight:bold;text-align:right}"
     "tr.parte th{padding-left:1.4em}"
     "#en{margin-top:2.5em;border-top:3px double #bbb}"
     "ul{padding-left:1.2em}li{margin:.5em 0}";

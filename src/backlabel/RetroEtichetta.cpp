@@ -222,7 +222,7 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     txtEAN_ = new QLineEdit(codes);
     txtEAN_->setObjectName(QStringLiteral("txtEAN"));
     txtEAN_->setPlaceholderText(tr("12 o 13 cifre"));
-    txtEAN_->setMaxLength(20); // a few more than 13, so a code typed too long is shown and told
+    // No length limit: a code typed or pasted too long is shown whole and told, not cut.
     txtEAN_->setFixedWidth(140);
     lblEAN_ = new QLabel(codes);
     lblEAN_->setObjectName(QStringLiteral("lblEAN"));

@@ -177,6 +177,8 @@ private slots:
 void TestELabel::pageSaysWhatTheLabelsSayInItalianAndEnglish() {
     const ELabelPage tricky = Tricky();
     const QByteArray html = ELabelPageHtml(tricky);
+    if (const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS"); !shots.isEmpty())
+        WriteBytes(shots + QStringLiteral("/etichetta_elettronica.html"), html);
     const ParsedPage page = Parse(html);
     CheckSelfContained(html, page);
     QVERIFY(
