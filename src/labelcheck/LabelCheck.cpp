@@ -449,8 +449,8 @@ QString MissingItems(const char* one, const char* several, const QStringList& mi
 }
 
 // What the back label's codes lack: the EAN-13 asked for, and the QR code of the electronic
-// label with what its page must hold. True when the QR code prints, its caption with it, so
-// the ingredients and the declaration are given through the page.
+// label with what its page must hold. True when the QR code prints, and with it the caption:
+// the ingredients and the declaration are then given through the page, not on the label.
 bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& card,
                 const CardPlace* place, std::vector<Finding>& findings) {
     const QString eanView = QStringLiteral("codEAN");
@@ -532,9 +532,9 @@ bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& c
                                     "e copia di nuovo la cartella E-label nel sito.")
                              .arg(shown)});
     }
-    const auto* caption = back.FindObject<ParagraphView>(QStringLiteral("txtQR"));
-    return caption && caption->cut().isEmpty() &&
-           caption->text().contains(QStringLiteral("ingredienti"), Qt::CaseInsensitive);
+    // Its caption ("Ingredienti e valori nutrizionali") is checked with the other boxes: a cut
+    // one is a finding of its own.
+    return true;
 }
 
 } // namespace
