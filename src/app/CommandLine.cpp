@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "backlabel/BackLabel.h"
+#include "backlabel/ELabel.h"
 #include "labelcheck/ArchiveCheck.h"
 #include "labelcheck/LabelCheck.h"
 #include "printing/ArchivePrint.h"
@@ -251,17 +252,20 @@ int RunCommand(const QStringList& arguments, const QDir& programFolder) {
         std::optional<ArchivePrintJob> job = PrintJob(parser, &why);
         if (!job)
             return wrong(why);
-        // Each card's back label, filled from its file and its front as the print screen does.
+        // Each card's back label, filled from its file and its front as the print screen does,
+        // its QR code pointing at the card's page under the base address kept.
         const Orientation orientation = job->orientation;
-        job->backLabel = [&programFolder, orientation](int position, const TScheda& card,
-                                                       const Report& front) {
+        const QString eLabelBase = ReadELabelBase(programFolder);
+        job->backLabel = [&programFolder, orientation,
+                          eLabelBase](int position, const TScheda& card, const Report& front) {
             const QString path = BackLabelPath(programFolder, orientation, position);
             const BackLabelRead read = ReadBackLabel(path);
             if (read.file == BackLabelFile::Damaged)
                 throw BackLabelUnreadable{path};
             return read.backLabel.isEmpty()
                        ? nullptr
-                       : FilledBackLabel(orientation, read.backLabel, front, card);
+                       : FilledBackLabel(orientation, read.backLabel, front, card,
+                                         ELabelAddress(eLabelBase, orientation, position));
         };
         return int(PrintArchive(programFolder, *job, out, errors));
     }

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -15,6 +16,7 @@ const QString Retro = QStringLiteral("Retro");
 const QString Analisi = QStringLiteral("Analisi");
 const QString Nutrizione = QStringLiteral("Nutrizione");
 const QString Imballaggio = QStringLiteral("Imballaggio");
+const QString Codici = QStringLiteral("Codici");
 const QString Negligible = QStringLiteral("trascurabile");
 
 const char* const AnalyteKeys[AnalyteCount] = {"Alcol", "Zuccheri", "Acidita", "Glicerolo"};
@@ -81,6 +83,14 @@ bool ReadNumber(const QString& value, Amount& amount) {
     return true;
 }
 
+// A switch is 1 or 0; empty is off.
+bool ReadSwitch(const QString& value, bool& on) {
+    if (value != u"1" && value != u"0" && !value.isEmpty())
+        return false;
+    on = value == u"1";
+    return true;
+}
+
 bool ReadNutrient(Nutrient nutrient, const QString& value, NutrientValue& read) {
     if (value == Negligible) {
         read = {std::nullopt, true};
@@ -113,6 +123,15 @@ bool TakeKey(BackLabel& backLabel, const QString& section, const QString& key,
             backLabel.packaging[std::size_t(i)] = value;
             return true;
         }
+    } else if (section == Codici) {
+        if (key == u"EAN") {
+            backLabel.ean = value;
+            return true;
+        }
+        if (key == u"StampaEAN")
+            return ReadSwitch(value, backLabel.printEan);
+        if (key == u"ELabel")
+            return ReadSwitch(value, backLabel.eLabel);
     }
     // A section or key of another version: kept as it is.
     backLabel.other.append({section, key, value});
@@ -155,7 +174,7 @@ bool BackLabel::isEmpty() const {
         if (!code.isEmpty())
             return false;
     }
-    return true;
+    return ean.isEmpty() && !printEan && !eLabel;
 }
 
 QString BackLabelFolder(Orientation orientation) {
@@ -231,11 +250,22 @@ QByteArray BackLabelText(const BackLabel& backLabel) {
     for (std::size_t i = 0; i < ComponentCount; ++i)
         WriteLine(out, ComponentKeys[i], backLabel.packaging[i]);
     WriteOther(out, backLabel.other, Imballaggio);
+    // Files of cards without codes stay as they were before the codes came.
+    const bool otherCodes =
+        std::any_of(backLabel.other.begin(), backLabel.other.end(),
+                    [](const OtherLine& line) { return line.section == Codici; });
+    if (!backLabel.ean.isEmpty() || backLabel.printEan || backLabel.eLabel || otherCodes) {
+        out += "\n[Codici]\n";
+        WriteLine(out, "EAN", backLabel.ean);
+        WriteLine(out, "StampaEAN", backLabel.printEan ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteLine(out, "ELabel", backLabel.eLabel ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteOther(out, backLabel.other, Codici);
+    }
     // Sections of later versions, in the order they were read.
     QStringList others;
     for (const OtherLine& line : backLabel.other) {
         if (line.section != Retro && line.section != Analisi && line.section != Nutrizione &&
-            line.section != Imballaggio && !others.contains(line.section))
+            line.section != Imballaggio && line.section != Codici && !others.contains(line.section))
             others.append(line.section);
     }
     for (const QString& section : others) {

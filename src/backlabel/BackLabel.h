@@ -60,6 +60,9 @@ struct BackLabel {
     std::array<Amount, AnalyteCount> analysis{};
     std::array<NutrientValue, NutrientCount> nutrition{};
     std::array<QString, ComponentCount> packaging{}; ///< material codes ("GL 71"); empty: none
+    QString ean;           ///< the EAN-13 as typed: 12 or 13 digits; empty: none
+    bool printEan = false; ///< the barcode is asked for on the back label
+    bool eLabel = false; ///< the electronic label: a QR code to a page of ingredients and nutrition
     QList<OtherLine> other;
 
     const Amount& operator[](Analyte analyte) const { return analysis[std::size_t(analyte)]; }
@@ -94,15 +97,18 @@ QString BackLabelFolder(Orientation orientation);
 /// The back-label file of the card at `position`: `Retro_<position>.ini` in that folder.
 QString BackLabelPath(const QDir& programFolder, Orientation orientation, int position);
 
-/// Reads a back-label file: UTF-8 INI text, sections `[Retro]`, `[Analisi]`, `[Nutrizione]` and
-/// `[Imballaggio]`, numbers with a decimal point, an empty value for "not given", `trascurabile`
-/// for "quantità trascurabili", and in texts `\n` for a line break and `\\` for a backslash.
-/// A file that is not UTF-8, holds a line that is no section, key or comment, or a number that
-/// reads as none is damaged: nothing of it is taken.
+/// Reads a back-label file: UTF-8 INI text, sections `[Retro]`, `[Analisi]`, `[Nutrizione]`,
+/// `[Imballaggio]` and `[Codici]` (`EAN`, `StampaEAN` and `ELabel`, the last two 0 or 1),
+/// numbers with a decimal point, an empty value for "not given", `trascurabile` for "quantità
+/// trascurabili", and in texts `\n` for a line break and `\\` for a backslash. A file that is
+/// not UTF-8, holds a line that is no section, key or comment, or a number or switch that reads
+/// as none is damaged: nothing of it is taken.
 BackLabelRead ReadBackLabel(QIODevice& device);
 BackLabelRead ReadBackLabel(const QString& path);
 
-/// The file's text: every key of the four sections in their order, then what `other` keeps.
+/// The file's text: every key of the four sections in their order; `[Codici]` with its three
+/// keys only when it holds something, so a back label without codes is written as before they
+/// existed; then what `other` keeps.
 QByteArray BackLabelText(const BackLabel& backLabel);
 
 /// Writes the back label of the card at `position`, creating the folder; the old file is

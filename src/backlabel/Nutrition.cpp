@@ -174,9 +174,9 @@ bool HasNutritionTable(const BackLabel& backLabel) {
     return false;
 }
 
-QStringList MissingNutrients(const BackLabel& backLabel) {
+QStringList MissingNutrients(const BackLabel& backLabel, bool whole) {
     QStringList missing;
-    if (!HasNutritionTable(backLabel))
+    if (!whole && !HasNutritionTable(backLabel))
         return missing;
     for (std::size_t i = 0; i < NutrientCount; ++i) {
         const auto nutrient = Nutrient(i);

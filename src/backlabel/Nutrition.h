@@ -60,8 +60,9 @@ QString EnergyStatement(const BackLabel& backLabel);
 /// Whether the back label carries a nutrition declaration: any item besides the energy given.
 bool HasNutritionTable(const BackLabel& backLabel);
 
-/// The items of the declaration neither given nor computed, by name, when it has a table.
-QStringList MissingNutrients(const BackLabel& backLabel);
+/// The items of the declaration neither given nor computed, by name, when it has a table or
+/// `whole` asks for all of it (the page of an electronic label).
+QStringList MissingNutrients(const BackLabel& backLabel, bool whole = false);
 
 /// "Contiene quantità trascurabili di grassi, acidi grassi saturi, proteine e sale.", for the
 /// items given so; empty when there are none (Reg. (EU) No 1169/2011 art. 34(5)).

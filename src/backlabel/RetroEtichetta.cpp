@@ -1,5 +1,8 @@
 #include "RetroEtichetta.h"
 
+#include "ELabel.h"
+#include "Ean.h"
+#include "IndirizzoELabel.h"
 #include "Nutrition.h"
 #include "Packaging.h"
 #include "widgets/FixedDialog.h"
@@ -20,7 +23,7 @@
 
 namespace {
 
-constexpr QSize WindowSize{1000, 680};
+constexpr QSize WindowSize{1100, 680};
 const QColor Warning(0xB0, 0x00, 0x00);
 
 // Figures are Italian: a period typed (the keypad's decimal key) is the comma. Nothing typed is
@@ -83,12 +86,15 @@ QString OneDecimal(double value) {
 
 } // namespace
 
-RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, QWidget* parent)
+RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& context,
+                               QWidget* parent)
     : QDialog(parent)
-    , original_(backLabel) {
+    , original_(backLabel)
+    , context_(context)
+    , eLabelBase_(ReadELabelBase(context.programFolder)) {
     MakeFixedDialog(this, QStringLiteral("frmRetroEtichetta"), tr(" Retro-etichetta"), WindowSize);
 
-    // Ingredients, the winery's words, the packaging: the left column.
+    // Ingredients, the packaging and the codes: the left column.
     auto* ingredients = new QGroupBox(tr("Ingredienti"), this);
     txtIngredienti_ = new QPlainTextEdit(ingredients);
     txtIngredienti_->setObjectName(QStringLiteral("txtIngredienti"));
@@ -135,7 +141,7 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, QWidget* parent)
     packagingGrid->addWidget(comune, int(ComponentCount), 0, 1, 2);
     packagingGrid->setColumnStretch(1, 1);
 
-    // The analysis and the nutrition declaration: the right column.
+    // The analysis, the nutrition declaration and the winery's words: the right column.
     auto* analysis = new QGroupBox(tr("Calcolo dell'energia dall'analisi"), this);
     auto* analysisGrid = new QGridLayout(analysis);
     const auto figureBox = [this](QWidget* parent, const char* name) {
@@ -210,6 +216,63 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, QWidget* parent)
     note->setWordWrap(true);
     nutritionGrid->addWidget(note, int(NutrientCount) + 1, 0, 1, 5);
 
+    // The codes: the EAN-13 and the electronic label.
+    auto* codes = new QGroupBox(tr("Codice a barre ed etichetta elettronica"), this);
+    auto* codesGrid = new QGridLayout(codes);
+    txtEAN_ = new QLineEdit(codes);
+    txtEAN_->setObjectName(QStringLiteral("txtEAN"));
+    txtEAN_->setPlaceholderText(tr("12 o 13 cifre"));
+    // No length limit: a code typed or pasted too long is shown whole and told, not cut.
+    txtEAN_->setFixedWidth(140);
+    lblEAN_ = new QLabel(codes);
+    lblEAN_->setObjectName(QStringLiteral("lblEAN"));
+    lblEAN_->setWordWrap(true);
+    lblEAN_->setTextFormat(Qt::PlainText);
+    chkStampaEAN_ = new QCheckBox(tr("Stampa il codice a barre"), codes);
+    chkStampaEAN_->setObjectName(QStringLiteral("chkStampaEAN"));
+    chkELabel_ = new QCheckBox(tr("Etichetta elettronica (QR code)"), codes);
+    chkELabel_->setObjectName(QStringLiteral("chkELabel"));
+    chkELabel_->setToolTip(tr("Un QR code sulla retro-etichetta porta a una pagina con gli "
+                              "ingredienti e i valori nutrizionali, che Genera pagine scrive."));
+    lblELabel_ = new QLabel(codes);
+    lblELabel_->setObjectName(QStringLiteral("lblELabel"));
+    lblELabel_->setWordWrap(true);
+    lblELabel_->setTextFormat(Qt::PlainText);
+    lblELabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* btnIndirizzo = new QPushButton(tr("Indirizzo delle pagine..."), codes);
+    btnIndirizzo->setObjectName(QStringLiteral("btnIndirizzoELabel"));
+    auto* btnGenera = new QPushButton(tr("Genera pagine"), codes);
+    btnGenera->setObjectName(QStringLiteral("btnGeneraPagine"));
+    btnGenera->setToolTip(tr("Scrive nella cartella E-label del programma una pagina per ogni "
+                             "scheda in archivio con l'etichetta elettronica, e l'indice."));
+    btnGenera->setVisible(bool(context_.generatePages));
+    for (QPushButton* button : {btnIndirizzo, btnGenera})
+        button->setAutoDefault(false);
+    connect(btnIndirizzo, &QPushButton::clicked, this, &RetroEtichetta::btnIndirizzoELabelClick);
+    connect(btnGenera, &QPushButton::clicked, this, &RetroEtichetta::btnGeneraPagineClick);
+    connect(txtEAN_, &QLineEdit::textChanged, this, &RetroEtichetta::RefreshCodes);
+    // Leaving the box completes twelve digits with their check digit, as the label says.
+    connect(txtEAN_, &QLineEdit::editingFinished, this, [this] {
+        if (const EanCheck check = CheckEan(txtEAN_->text()); check.completed)
+            txtEAN_->setText(check.digits);
+    });
+    connect(chkStampaEAN_, &QCheckBox::toggled, this, &RetroEtichetta::RefreshCodes);
+    connect(chkELabel_, &QCheckBox::toggled, this, &RetroEtichetta::RefreshCodes);
+    codesGrid->addWidget(new QLabel(tr("Codice EAN"), codes), 0, 0);
+    codesGrid->addWidget(txtEAN_, 0, 1);
+    codesGrid->addWidget(chkStampaEAN_, 0, 2);
+    codesGrid->addWidget(lblEAN_, 1, 0, 1, 3);
+    codesGrid->addWidget(chkELabel_, 2, 0, 1, 3);
+    // Two lines at least: the layout does not grow a wrapped label by itself.
+    lblELabel_->setMinimumHeight(lblELabel_->fontMetrics().lineSpacing() * 2 + 4);
+    codesGrid->addWidget(lblELabel_, 3, 0, 1, 3);
+    auto* eLabelButtons = new QHBoxLayout;
+    eLabelButtons->addWidget(btnIndirizzo);
+    eLabelButtons->addWidget(btnGenera);
+    eLabelButtons->addStretch();
+    codesGrid->addLayout(eLabelButtons, 4, 0, 1, 3);
+    codesGrid->setColumnStretch(2, 1);
+
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(12);
     auto* btnAnnulla = new QPushButton(tr("Annulla"), this);
@@ -226,16 +289,20 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, QWidget* parent)
     connect(btnApplica, &QPushButton::clicked, this, &RetroEtichetta::btnApplicaClick);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(ingredients, 3);
-    left->addWidget(words, 2);
+    left->addWidget(ingredients, 1);
     left->addWidget(packaging);
+    left->addWidget(codes);
+    // The figures keep their room; the winery's words take what is left.
+    for (QGroupBox* group : {analysis, nutrition})
+        group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    txtTestoLibero_->setMinimumHeight(40);
     auto* right = new QVBoxLayout;
     right->addWidget(analysis);
     right->addWidget(nutrition);
-    right->addStretch();
+    right->addWidget(words, 1);
     auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 5);
+    columns->addLayout(left, 2);
+    columns->addLayout(right, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnAnnulla);
     buttons->addStretch();
@@ -275,7 +342,11 @@ void RetroEtichetta::ShowBackLabel(const BackLabel& backLabel) {
         }
         box->setCurrentIndex(index);
     }
+    txtEAN_->setText(backLabel.ean);
+    chkStampaEAN_->setChecked(backLabel.printEan);
+    chkELabel_->setChecked(backLabel.eLabel);
     Refresh();
+    RefreshCodes();
 }
 
 BackLabel RetroEtichetta::backLabel() const {
@@ -291,7 +362,80 @@ BackLabel RetroEtichetta::backLabel() const {
     }
     for (std::size_t i = 0; i < ComponentCount; ++i)
         back.packaging[i] = packaging_[i]->currentData().toString();
+    // Twelve valid digits are kept with their check digit, as the screen shows; anything else
+    // as it was typed.
+    const QString ean = txtEAN_->text().trimmed();
+    const EanCheck check = CheckEan(ean);
+    back.ean = ean.isEmpty() || !check.error.isEmpty() ? ean : check.digits;
+    back.printEan = chkStampaEAN_->isChecked();
+    back.eLabel = chkELabel_->isChecked();
     return back;
+}
+
+void RetroEtichetta::RefreshCodes() {
+    const auto paint = [](QLabel* label, bool warning) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, warning ? Warning : palette.color(QPalette::Text));
+        label->setPalette(palette);
+    };
+    const QString ean = txtEAN_->text().trimmed();
+    const EanCheck check = CheckEan(ean);
+    if (ean.isEmpty()) {
+        lblEAN_->setText(chkStampaEAN_->isChecked()
+                             ? tr("Scrivi il codice EAN da stampare sotto le barre.")
+                             : tr("Il codice EAN-13 che il negozio legge alla cassa, se ne "
+                                  "hai uno."));
+        paint(lblEAN_, chkStampaEAN_->isChecked());
+    } else if (!check.error.isEmpty()) {
+        lblEAN_->setText(check.error);
+        paint(lblEAN_, true);
+    } else if (check.completed) {
+        lblEAN_->setText(tr("La cifra di controllo è %1: il codice completo è %2.")
+                             .arg(check.digits.right(1), check.digits));
+        paint(lblEAN_, false);
+    } else {
+        lblEAN_->setText(tr("Codice EAN-13 valido."));
+        paint(lblEAN_, false);
+    }
+
+    const QString& base = eLabelBase_;
+    const QString address = ELabelAddress(base, context_.orientation, context_.position);
+    QString about;
+    bool warning = false;
+    if (!chkELabel_->isChecked()) {
+        about = tr("Spenta: la retro-etichetta stampa ingredienti e tabella nutrizionale.");
+    } else if (base.isEmpty()) {
+        about = tr("Manca l'indirizzo delle pagine: finché manca, il QR code non si stampa e la "
+                   "retro-etichetta stampa ingredienti e tabella.");
+        warning = true;
+    } else if (!CheckBaseAddress(base).error.isEmpty()) {
+        about = tr("L'indirizzo delle pagine \"%1\" non va bene: %2")
+                    .arg(base, CheckBaseAddress(base).error);
+        warning = true;
+    } else if (context_.position < 1) {
+        about = tr("La pagina prende il nome dalla posizione della scheda in archivio: il QR "
+                   "code si stampa dopo il salvataggio.");
+        warning = true;
+    } else {
+        about = tr("Il QR code porta a %1. Ingredienti e tabella nutrizionale vanno nella "
+                   "pagina; sulla retro-etichetta restano il valore energetico e gli allergeni.")
+                    .arg(address);
+    }
+    lblELabel_->setText(about);
+    paint(lblELabel_, warning);
+}
+
+void RetroEtichetta::btnIndirizzoELabelClick() {
+    IndirizzoELabel frmIndirizzo(context_.programFolder, context_.orientation, context_.position,
+                                 this);
+    frmIndirizzo.exec();
+    eLabelBase_ = ReadELabelBase(context_.programFolder);
+    RefreshCodes();
+}
+
+void RetroEtichetta::btnGeneraPagineClick() {
+    if (context_.generatePages)
+        context_.generatePages(this, backLabel());
 }
 
 void RetroEtichetta::Refresh() {
@@ -374,6 +518,17 @@ void RetroEtichetta::btnApplicaClick() {
                                                               QLatin1String(NutrientRows[i].unit));
         if (!check(nutrition_[i], caption))
             return;
+    }
+    // An EAN that is none is not kept as if it were: the user corrects it or empties the box.
+    const QString ean = txtEAN_->text().trimmed();
+    if (const EanCheck checked = CheckEan(ean); !ean.isEmpty() && !checked.error.isEmpty()) {
+        ShowMessage(this, MessageKind::Warning,
+                    tr("Attenzione: il codice EAN non va bene.\n\r\n\r%1\n\r\n\rCorreggilo, "
+                       "oppure lascia la casella vuota.")
+                        .arg(checked.error));
+        txtEAN_->setFocus(Qt::OtherFocusReason);
+        txtEAN_->selectAll();
+        return;
     }
     accept();
 }

@@ -11,10 +11,12 @@
 #include "archive/Logo.h"
 #include "archive/ProgramSettings.h"
 #include "attachments/AllegaCartella.h"
+#include "backlabel/ELabel.h"
 #include "backlabel/RetroEtichetta.h"
 #include "export/ExpEtichette.h"
 #include "help/Guida.h"
 #include "labelcheck/CheckPanel.h"
+#include "labelcheck/ELabelSite.h"
 #include "platform/ProcessFormats.h"
 #include "printing/BackLabelTemplate.h"
 #include "printing/LabelTemplate.h"
@@ -125,6 +127,9 @@ struct Editor::Controls {
     // The card's back label, kept in its own file beside the card; and as it was loaded.
     BackLabel backLabel;
     BackLabel unchangedBackLabel;
+    // The base address of the electronic labels' pages, as Brindora.ini keeps it: read when
+    // the editor shows and when the back label's screen closes, where it is changed.
+    QString eLabelBase;
 };
 
 Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* parent)
@@ -472,6 +477,7 @@ void Editor::showEvent(QShowEvent* event) {
 }
 
 void Editor::FormShow() {
+    ui_->eLabelBase = ReadELabelBase(programFolder_);
     ClearScreen();
 }
 
@@ -561,8 +567,9 @@ void Editor::RefreshMockup() {
 
 void Editor::CheckCard() {
     const std::unique_ptr<Report> back = FilledBack(ui_->mockup->label());
-    ui_->checkLine->ShowFindings(
-        CheckLabel(ui_->mockup->label(), Card(), back.get(), back ? &ui_->backLabel : nullptr));
+    const CardPlace place = Place();
+    ui_->checkLine->ShowFindings(CheckLabel(ui_->mockup->label(), Card(), back.get(),
+                                            back ? &ui_->backLabel : nullptr, &place));
 }
 
 void Editor::GoToLine(const QString& view) {
@@ -785,6 +792,8 @@ bool Editor::SaveCard() {
     const QImage storedLogo = ui_->unchangedLogo;
     const BackLabel storedBackLabel = ui_->unchangedBackLabel;
     MarkUnchanged();
+    // The check looks anew: the card has a position now, which names its e-label page.
+    ui_->checkPause->start();
     const bool logoSaved =
         SaveLogo(programFolder_, orientation_, QString::number(position), ui_->imgFoto->picture());
     // A card without a back label gets no file; one that had a file gets it emptied.
@@ -1039,18 +1048,23 @@ LabelToPrint Editor::Label() const {
         return FilledBack(filled);
     };
     // The preview checks the card as a save would store it, beside the labels it shows.
-    label.previewPanel = [card = Card(), back = ui_->backLabel](const Report& filled,
-                                                                const Report* filledBack) {
+    label.previewPanel = [card = Card(), back = ui_->backLabel,
+                          place = Place()](const Report& filled, const Report* filledBack) {
         return std::make_unique<CheckPanel>(
-            CheckLabel(filled, card, filledBack, filledBack ? &back : nullptr));
+            CheckLabel(filled, card, filledBack, filledBack ? &back : nullptr, &place));
     };
     return label;
+}
+
+CardPlace Editor::Place() const {
+    return {programFolder_, orientation_, Position().toInt(), ui_->eLabelBase};
 }
 
 std::unique_ptr<Report> Editor::FilledBack(const Report& label) const {
     if (ui_->backLabel.isEmpty())
         return nullptr;
-    return FilledBackLabel(orientation_, ui_->backLabel, label, Card());
+    return FilledBackLabel(orientation_, ui_->backLabel, label, Card(),
+                           ELabelAddress(ui_->eLabelBase, orientation_, Position().toInt()));
 }
 
 const BackLabel& Editor::CardBackLabel() const {
@@ -1058,11 +1072,67 @@ const BackLabel& Editor::CardBackLabel() const {
 }
 
 void Editor::cmdRetroClick() {
-    RetroEtichetta frmRetro(ui_->backLabel, this);
-    if (frmRetro.exec() != QDialog::Accepted)
-        return;
-    ui_->backLabel = frmRetro.backLabel();
+    RetroContext context{programFolder_, orientation_, Position().toInt(),
+                         [this](QWidget* screen, const BackLabel& shown) {
+                             GeneratePages(screen, shown);
+                         }};
+    RetroEtichetta frmRetro(ui_->backLabel, context, this);
+    const bool applied = frmRetro.exec() == QDialog::Accepted;
+    if (applied)
+        ui_->backLabel = frmRetro.backLabel();
+    // The base address may have been changed there, whether applied or not.
+    ui_->eLabelBase = ReadELabelBase(programFolder_);
     RefreshMockup();
+}
+
+void Editor::GeneratePages(QWidget* screen, const BackLabel& shown) {
+    const ELabelPagesMade made = GenerateELabelPages(programFolder_);
+    const ELabelPagesWritten& written = made.written;
+    const QString folder = QLatin1String(ELabelFolderName);
+    QStringList paragraphs;
+    if (!written.ok()) {
+        paragraphs << tr("Attenzione: non è stato possibile scrivere %1 (%2). Pagine scritte "
+                         "prima dell'errore: %3.")
+                          .arg(QDir::toNativeSeparators(written.failed), written.reason)
+                          .arg(written.written)
+                   << tr("Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                         "installazione del programma.");
+    } else {
+        paragraphs << (written.written == 0
+                           ? tr("Nessuna scheda in archivio ha l'etichetta elettronica: nella "
+                                "cartella %1 è stato scritto solo l'indice index.html.")
+                                 .arg(folder)
+                       : written.written == 1
+                           ? tr("È stata scritta 1 pagina dell'etichetta elettronica nella "
+                                "cartella %1 del programma, con l'indice index.html.")
+                                 .arg(folder)
+                           : tr("Sono state scritte %1 pagine dell'etichetta elettronica nella "
+                                "cartella %2 del programma, con l'indice index.html.")
+                                 .arg(written.written)
+                                 .arg(folder));
+        const BaseAddress base = CheckBaseAddress(ui_->eLabelBase);
+        paragraphs << (base.address.isEmpty()
+                           ? tr("Manca ancora l'indirizzo delle pagine (Indirizzo delle "
+                                "pagine...): senza, il QR code non si stampa.")
+                           : tr("Copia la cartella %1 così com'è nel sito, all'indirizzo %2.")
+                                 .arg(folder, base.address));
+    }
+    if (!made.leftOut.isEmpty())
+        paragraphs << tr("Senza pagina: %1.").arg(made.leftOut.join(QStringLiteral("; ")));
+    // The pages are made from the archives: the card on the screen counts as it was saved.
+    if (shown.eLabel || ui_->unchangedBackLabel.eLabel) {
+        if (Position().isEmpty())
+            paragraphs << tr("La scheda sullo schermo non è ancora in archivio: avrà la sua "
+                             "pagina quando la salvi e premi di nuovo Genera pagine.");
+        else if (Modified() || shown != ui_->backLabel)
+            paragraphs << tr("La scheda sullo schermo ha modifiche non salvate: la sua pagina è "
+                             "fatta dalla scheda in archivio. Salvala e premi di nuovo Genera "
+                             "pagine.");
+    }
+    ShowMessage(screen,
+                written.ok() && made.leftOut.isEmpty() ? MessageKind::Information
+                                                       : MessageKind::Warning,
+                paragraphs.join(QStringLiteral("\n\r\n\r")));
 }
 
 void Editor::LoadBackLabelFor(int position) {

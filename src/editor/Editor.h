@@ -13,6 +13,7 @@
 
 class Picture;
 class Report;
+struct CardPlace;
 struct LabelToPrint;
 class QLabel;
 class QKeyEvent;
@@ -132,6 +133,10 @@ private:
     /// The back label of the card on the screen, filled from the front `label` and prepared;
     /// null when the card has none.
     std::unique_ptr<Report> FilledBack(const Report& label) const;
+    /// Where the card on the screen is kept, for the label check.
+    CardPlace Place() const;
+    /// "Genera pagine" of the back label's screen `screen`, where the back label is `shown`.
+    void GeneratePages(QWidget* screen, const BackLabel& shown);
 
     Orientation orientation_;
     QDir programFolder_;

@@ -3,6 +3,7 @@
 #include "LabelCheck.h"
 #include "archive/Archive.h"
 #include "archive/FileError.h"
+#include "backlabel/ELabel.h"
 #include "printing/LabelTemplate.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ ArchiveCheckResult CheckArchive(const QDir& programFolder, Orientation orientati
         // the right to write to it.
         Archive archive = OpenArchive(path, ArchiveAccess::ReadOnly);
         const std::unique_ptr<Report> label = LabelTemplate(orientation);
+        const QString eLabelBase = ReadELabelBase(programFolder);
         archive.ReadAllCards([&](int position, const TScheda& card) {
             ++cards;
             FillLabel(*label, QImage(), card);
@@ -38,8 +40,10 @@ ArchiveCheckResult CheckArchive(const QDir& programFolder, Orientation orientati
                 found = CheckLabel(*label, card);
             } else {
                 const std::unique_ptr<Report> filled =
-                    FilledBackLabel(orientation, back.backLabel, *label, card);
-                found = CheckLabel(*label, card, filled.get(), &back.backLabel);
+                    FilledBackLabel(orientation, back.backLabel, *label, card,
+                                    ELabelAddress(eLabelBase, orientation, position));
+                const CardPlace place{programFolder, orientation, position, eLabelBase};
+                found = CheckLabel(*label, card, filled.get(), &back.backLabel, &place);
             }
             if (back.file == BackLabelFile::Damaged)
                 found.push_back(

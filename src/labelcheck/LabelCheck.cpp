@@ -1,7 +1,11 @@
 #include "LabelCheck.h"
 
+#include "ELabelSite.h"
+#include "backlabel/ELabel.h"
+#include "backlabel/Ean.h"
 #include "backlabel/Nutrition.h"
 #include "printing/LabelTemplate.h"
+#include "report/BarcodeView.h"
 #include "report/ParagraphView.h"
 #include "report/Report.h"
 #include "report/ReportUnits.h"
@@ -436,6 +440,103 @@ std::optional<Finding> StrengthNotInHalves(const QString& view, const QString& s
                   .arg(strength, Figure(std::floor(halves) / 2), Figure(std::ceil(halves) / 2))};
 }
 
+// "Mancano grassi, proteine": the items a declaration lacks, and what to do.
+QString MissingItems(const char* one, const char* several, const QStringList& missing) {
+    return (missing.size() == 1 ? Translated(one) : Translated(several))
+               .arg(missing.join(QStringLiteral(", "))) +
+           u' ' +
+           Translated("Scrivi le cifre, oppure segna \"quantità trascurabili\" dove è ammesso.");
+}
+
+// What the back label's codes lack: the EAN-13 asked for, and the QR code of the electronic
+// label with what its page must hold. True when the QR code prints, and with it the caption:
+// the ingredients and the declaration are then given through the page, not on the label.
+bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& card,
+                const CardPlace* place, std::vector<Finding>& findings) {
+    const QString eanView = QStringLiteral("codEAN");
+    if (backLabel.printEan) {
+        const EanCheck ean = CheckEan(backLabel.ean);
+        const auto* code = back.FindObject<BarcodeView>(eanView);
+        if (backLabel.ean.isEmpty())
+            findings.push_back(
+                {eanView, Translated("Manca il codice EAN del codice a barre che la "
+                                     "retro-etichetta chiede: scrivilo nella retro-etichetta, "
+                                     "oppure togli \"Stampa il codice a barre\".")});
+        else if (!ean.error.isEmpty())
+            findings.push_back(
+                {eanView, Translated("Il codice a barre non si stampa. %1").arg(ean.error)});
+        else if (!code || code->isEmpty())
+            findings.push_back(
+                {eanView, Translated("Il codice a barre EAN non sta nel suo spazio della "
+                                     "retro-etichetta nemmeno all'80 % della grandezza "
+                                     "nominale, la più piccola ammessa: non si stampa.")});
+    }
+    if (!backLabel.eLabel)
+        return false;
+
+    const QString qrView = QStringLiteral("codQR");
+    const auto* qr = back.FindObject<BarcodeView>(qrView);
+    if (!qr || qr->isEmpty()) {
+        QString why;
+        if (place && place->position < 1)
+            why = Translated("la sua pagina prende il nome dalla posizione della scheda in "
+                             "archivio: salva la scheda.");
+        else if (place && !place->eLabelBase.isEmpty() &&
+                 !CheckBaseAddress(place->eLabelBase).error.isEmpty())
+            why = Translated("l'indirizzo delle pagine \"%1\" non va bene (%2) Correggilo con "
+                             "\"Indirizzo delle pagine\" nella retro-etichetta.")
+                      .arg(place->eLabelBase, CheckBaseAddress(place->eLabelBase).error);
+        else
+            why = Translated("manca l'indirizzo delle pagine: scrivilo con \"Indirizzo delle "
+                             "pagine\" nella retro-etichetta.");
+        findings.push_back(
+            {qrView, Translated("Il QR code dell'etichetta elettronica non si stampa: %1 Finché "
+                                "manca, la retro-etichetta stampa gli ingredienti e la "
+                                "dichiarazione nutrizionale.")
+                         .arg(why)});
+        return false;
+    }
+
+    // The page must hold what the label leaves to it.
+    if (backLabel.ingredients.isEmpty())
+        findings.push_back(
+            {qrView, Translated("L'etichetta elettronica non ha l'elenco degli ingredienti: "
+                                "scrivilo nella retro-etichetta, la sua pagina lo mostra.")});
+    if (const QStringList missing = MissingNutrients(backLabel, true); !missing.isEmpty())
+        findings.push_back(
+            {qrView, MissingItems(QT_TRANSLATE_NOOP("LabelCheck", "La dichiarazione nutrizionale "
+                                                                  "dell'etichetta elettronica è "
+                                                                  "incompleta: manca %1."),
+                                  QT_TRANSLATE_NOOP("LabelCheck", "La dichiarazione nutrizionale "
+                                                                  "dell'etichetta elettronica è "
+                                                                  "incompleta: mancano %1."),
+                                  missing)});
+    if (place && place->position > 0) {
+        const QString path =
+            ELabelPagePath(place->programFolder, place->orientation, place->position);
+        const QString shown = QLatin1String(ELabelFolderName) + u'/' +
+                              ELabelPageName(place->orientation, place->position);
+        const QString kept = ReadELabelFingerprint(path);
+        const QString wanted =
+            ELabelFingerprint(ELabelPageOf(card, backLabel, place->orientation, place->position));
+        if (kept.isEmpty())
+            findings.push_back(
+                {qrView, Translated("La pagina dell'etichetta elettronica %1 non è ancora stata "
+                                    "generata: salva la scheda, premi Genera pagine nella "
+                                    "retro-etichetta e copia la cartella E-label nel sito.")
+                             .arg(shown)});
+        else if (kept != wanted)
+            findings.push_back(
+                {qrView, Translated("La pagina dell'etichetta elettronica %1 non è aggiornata: "
+                                    "salva la scheda, premi Genera pagine nella retro-etichetta "
+                                    "e copia di nuovo la cartella E-label nel sito.")
+                             .arg(shown)});
+    }
+    // Its caption ("Ingredienti e valori nutrizionali") is checked with the other boxes: a cut
+    // one is a finding of its own.
+    return true;
+}
+
 } // namespace
 
 QList<ParticularMatch> FindParticulars(const QString& text, const QString& lot) {
@@ -506,7 +607,7 @@ double VolumeInCentilitres(const QString& volume) {
 }
 
 std::vector<Finding> CheckLabel(const Report& label, const TScheda& card, const Report* back,
-                                const BackLabel* backLabel) {
+                                const BackLabel* backLabel, const CardPlace* place) {
     const QString lot = LoadText(card.Lotto);
     QList<Particular> found;
     int vintage = 0;
@@ -639,19 +740,19 @@ std::vector<Finding> CheckLabel(const Report& label, const TScheda& card, const 
                                       "\"%3\". Accorcia il testo.")
                                .arg(noun, Figure(MinXHeightMm), Beginning(cut))});
         }
-        if (backLabel) {
+        // With the QR code and its caption printed, the page gives the declaration; the
+        // table is not printed and its items are asked of the page.
+        if (backLabel && !CheckCodes(*back, *backLabel, card, place, onTexts)) {
             if (const QStringList missing = MissingNutrients(*backLabel); !missing.isEmpty())
                 onTexts.push_back(
                     {QStringLiteral("tblNutrizione"),
-                     (missing.size() == 1
-                          ? Translated("La dichiarazione nutrizionale della retro-etichetta è "
-                                       "incompleta: manca %1.")
-                          : Translated("La dichiarazione nutrizionale della retro-etichetta è "
-                                       "incompleta: mancano %1."))
-                             .arg(missing.join(QStringLiteral(", "))) +
-                         u' ' +
-                         Translated("Scrivi le cifre, oppure segna \"quantità trascurabili\" "
-                                    "dove è ammesso.")});
+                     MissingItems(QT_TRANSLATE_NOOP("LabelCheck",
+                                                    "La dichiarazione nutrizionale della "
+                                                    "retro-etichetta è incompleta: manca %1."),
+                                  QT_TRANSLATE_NOOP("LabelCheck",
+                                                    "La dichiarazione nutrizionale della "
+                                                    "retro-etichetta è incompleta: mancano %1."),
+                                  missing)});
         }
     }
 
@@ -726,9 +827,10 @@ FromFront TakeFromFront(const Report& label, const TScheda& card) {
 }
 
 std::unique_ptr<Report> FilledBackLabel(Orientation orientation, const BackLabel& backLabel,
-                                        const Report& label, const TScheda& card) {
+                                        const Report& label, const TScheda& card,
+                                        const QString& eLabelAddress) {
     std::unique_ptr<Report> back = BackLabelTemplate(orientation);
-    FillBackLabel(*back, backLabel, TakeFromFront(label, card));
+    FillBackLabel(*back, backLabel, TakeFromFront(label, card), eLabelAddress);
     back->PrepareReport();
     return back;
 }

@@ -4,6 +4,7 @@
 #include "backlabel/BackLabel.h"
 #include "printing/BackLabelTemplate.h"
 
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -48,6 +49,14 @@ struct Finding {
     QString text;
 };
 
+/// Where a card is kept, for what the check reads beside it: the page of its electronic label.
+struct CardPlace {
+    QDir programFolder;
+    Orientation orientation = Orientation::Verticale;
+    int position = 0;   ///< 0: the card is not in the archive yet
+    QString eLabelBase; ///< the base address of the pages, as Brindora.ini keeps it
+};
+
 /// Checks a filled label template (its nine texts: `txtCima` ... `txtCalce`) against the EU
 /// rules for wine labels: which mandatory particulars its texts lack or give in a form the
 /// rules do not allow, which of them print too small in the fonts the template gives them,
@@ -56,16 +65,22 @@ struct Finding {
 /// With the card's filled back label `back` (BackLabelTemplate) and its data `backLabel`,
 /// a particular counts wherever either label carries it, and the back label's boxes are
 /// checked as well: a text that does not fit even at the smallest characters, and a nutrition
-/// declaration that lacks items.
+/// declaration that lacks items; an EAN-13 asked for that is missing, wrong or finds no room at
+/// 80 % of its size. With the electronic label on, its QR code and caption printed count for
+/// the ingredients and the nutrition declaration, which its page must then hold in full; a QR
+/// code that cannot be printed is told with why, and with `place`, a page that is missing or
+/// was made from other data than the card's (ELabelPageOf).
 std::vector<Finding> CheckLabel(const Report& label, const TScheda& card,
-                                const Report* back = nullptr, const BackLabel* backLabel = nullptr);
+                                const Report* back = nullptr, const BackLabel* backLabel = nullptr,
+                                const CardPlace* place = nullptr);
 
 /// What the back label repeats of the filled front `label`: the first bottler line (from its
 /// wording on), lot, volume and allergen statement its texts carry, as written there; a lot
 /// the card's lot matches without a mark is written after an "L".
 FromFront TakeFromFront(const Report& label, const TScheda& card);
 
-/// The back label of `card` filled from `backLabel` and the filled front `label`.
+/// The back label of `card` filled from `backLabel` and the filled front `label`, its QR code
+/// (with the electronic label on) encoding `eLabelAddress` (ELabelAddress).
 std::unique_ptr<Report> FilledBackLabel(Orientation orientation, const BackLabel& backLabel,
-                                        const Report& label, const TScheda& card);
-
+                                        const Report& label, const TScheda& card,
+                                        const QString& eLabelAddress = {});

@@ -1,7 +1,9 @@
 #include "BackLabelTemplate.h"
 
+#include "backlabel/Ean.h"
 #include "backlabel/Nutrition.h"
 #include "backlabel/Packaging.h"
+#include "report/BarcodeView.h"
 #include "report/ParagraphView.h"
 #include "report/RectangleView.h"
 #include "report/ReportUnits.h"
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 namespace {
@@ -23,7 +26,7 @@ using ReportUnits::FromMm;
 // Reg. (EU) 2019/33 art. 40): every text of the back label keeps to it, whatever it says.
 constexpr double MinXHeightMm = 1.2;
 
-enum class Kind { Outline, Paragraph, Table, Line };
+enum class Kind { Outline, Paragraph, Table, Line, Code };
 
 // One box of the back label, in mm from the label's corner, in each orientation; the font
 // height is the largest, in pixels at 96 dpi (Arial).
@@ -39,10 +42,16 @@ struct BackView {
     Qt::Alignment vertically = Qt::AlignTop;
 };
 
+// Kept free of text for the EAN-13: at 80 % of its nominal size, quiet zones and digits
+// included, it takes 29.8 x 20.4 mm.
+const QRectF CodeBoxVertical(60, 97, 32, 21);
+const QRectF CodeBoxHorizontal(76, 41, 31, 22);
+
 // Vertical, 95 x 120 mm: the winery's words on top, the ingredients and the energy, the
-// nutrition table, the disposal codes, and along the bottom the bottler, lot and volume beside
-// the code box. Horizontal, 110 x 85 mm: words, ingredients, energy and bottler on the left, the
-// nutrition table on the right over the code box, the disposal codes along the bottom.
+// nutrition table (or the QR code of the electronic label with its caption), the disposal
+// codes, and along the bottom the bottler, lot and volume beside the EAN-13. Horizontal,
+// 110 x 85 mm: words, ingredients, energy and bottler on the left, the nutrition table (or the
+// QR code) on the right over the EAN-13, the disposal codes along the bottom.
 // clang-format off
 const BackView Views[] = {
     {Kind::Outline, "Shape51", {0, 0, 95, 120}, {0, 0, 110, 85}},
@@ -52,6 +61,10 @@ const BackView Views[] = {
     {Kind::Paragraph, "txtAllergeni", {3, 31.5, 89, 4.5}, {3, 31.5, 52, 4.5}, 11, true},
     {Kind::Paragraph, "txtEnergia", {3, 36, 89, 5.5}, {3, 36, 52, 5.5},
      14, true, false, Qt::AlignHCenter, Qt::AlignVCenter},
+    // The QR code stands where the table would, its caption beside it (moved there by Flow).
+    {Kind::Code, "codQR", {3, 42, 89, 29}, {57, 3, 50, 29.5}},
+    {Kind::Paragraph, "txtQR", {3, 42, 89, 29}, {57, 3, 50, 29.5}, 12, true,
+     false, Qt::AlignLeft, Qt::AlignVCenter},
     {Kind::Table, "tblNutrizione", {3, 42, 89, 29}, {57, 3, 50, 29.5}, 11},
     {Kind::Paragraph, "txtTrascurabili", {3, 71.5, 89, 7.5}, {57, 33, 50, 7.5}, 10},
     {Kind::Table, "tblImballaggio", {3, 79.5, 89, 17}, {3, 57, 72, 18}, 10},
@@ -62,6 +75,7 @@ const BackView Views[] = {
     // The volume's figures print 4.5 mm tall: enough for any bottle up to a litre.
     {Kind::Line, "txtVolume", {29, 109.5, 30, 8.5}, {25, 48.5, 30, 7.5}, 24, true,
      false, Qt::AlignRight},
+    {Kind::Code, "codEAN", CodeBoxVertical, CodeBoxHorizontal},
 };
 // clang-format on
 
@@ -69,24 +83,26 @@ const BackView Views[] = {
 // much as its place above allows at most), so the space a short text leaves goes to the bottom.
 const QStringList FlowVertical[] = {
     {QStringLiteral("txtRetroTesto"), QStringLiteral("txtIngredienti"),
-     QStringLiteral("txtAllergeni"), QStringLiteral("txtEnergia"), QStringLiteral("tblNutrizione"),
-     QStringLiteral("txtTrascurabili"), QStringLiteral("tblImballaggio"),
-     QStringLiteral("txtComune")},
+     QStringLiteral("txtAllergeni"), QStringLiteral("txtEnergia"), QStringLiteral("codQR"),
+     QStringLiteral("tblNutrizione"), QStringLiteral("txtTrascurabili"),
+     QStringLiteral("tblImballaggio"), QStringLiteral("txtComune")},
 };
 const QStringList FlowHorizontal[] = {
     {QStringLiteral("txtRetroTesto"), QStringLiteral("txtIngredienti"),
      QStringLiteral("txtAllergeni"), QStringLiteral("txtEnergia"),
      QStringLiteral("txtImbottigliatore")},
-    {QStringLiteral("tblNutrizione"), QStringLiteral("txtTrascurabili")},
+    {QStringLiteral("codQR"), QStringLiteral("tblNutrizione"), QStringLiteral("txtTrascurabili")},
     {QStringLiteral("tblImballaggio"), QStringLiteral("txtComune")},
 };
 // Between two boxes of a flow.
 constexpr double FlowGapMm = 1.2;
 
-// Kept free for the EAN-13 and the QR code of a later version: an EAN-13 at 80 % with its quiet
-// zones is about 30 x 21 mm.
-const QRectF CodeBoxVertical(60, 97, 32, 21);
-const QRectF CodeBoxHorizontal(76, 41, 31, 22);
+// The QR code's side without its quiet zone: the rules for e-labels ask for 15 mm at least;
+// the extra millimetre keeps it so on a printer that shrinks a little.
+constexpr double QrSideMm = 16;
+// GS1's nominal module of an EAN-13, and the smallest magnification it allows.
+constexpr double EanModuleMm = 0.33;
+constexpr double EanSmallestMagnification = 0.8;
 
 const QRectF& Place(const BackView& view, Orientation orientation) {
     return orientation == Orientation::Verticale ? view.vertical : view.horizontal;
@@ -187,15 +203,22 @@ QList<TableView::Row> PackagingRows(const BackLabel& backLabel) {
     return rows;
 }
 
+// The orientation a back-label template was made for, told by its outline; none without one.
+std::optional<Orientation> OrientationOf(const Report& report) {
+    const auto* outline = report.FindObject<View>(QStringLiteral("Shape51"));
+    if (!outline)
+        return std::nullopt;
+    return outline->geometry().width() < FromMm(100) ? Orientation::Verticale
+                                                     : Orientation::Orizzontale;
+}
+
 // Stacks the boxes of each flow from the top of its first, each as high as its text needs (an
 // empty one takes no room), never higher than its place in the template.
 void Flow(Report& report) {
-    const auto* outline = report.FindObject<View>(QStringLiteral("Shape51"));
-    if (!outline)
+    const std::optional<Orientation> of = OrientationOf(report);
+    if (!of)
         return;
-    const Orientation orientation = outline->geometry().width() < FromMm(100)
-                                        ? Orientation::Verticale
-                                        : Orientation::Orizzontale;
+    const Orientation orientation = *of;
     const std::span<const QStringList> flows = orientation == Orientation::Verticale
                                                    ? std::span<const QStringList>(FlowVertical)
                                                    : std::span<const QStringList>(FlowHorizontal);
@@ -217,7 +240,15 @@ void Flow(Report& report) {
             top = place.top();
             view->setGeometry(place); // its whole place first: the text is laid out in it
             qreal used = 0;
-            if (const auto* paragraph = dynamic_cast<const ParagraphView*>(view))
+            if (const auto* code = dynamic_cast<const BarcodeView*>(view)) {
+                // The QR code in the corner of its place, its caption beside it as high as it.
+                const QSizeF symbol = code->isEmpty() ? QSizeF() : code->symbolSize();
+                view->setGeometry(QRectF(place.topLeft(), symbol));
+                if (auto* caption = report.FindObject<View>(QStringLiteral("txtQR")))
+                    caption->setGeometry(QRectF(place.left() + symbol.width(), place.top(),
+                                                place.width() - symbol.width(), symbol.height()));
+                used = symbol.height();
+            } else if (const auto* paragraph = dynamic_cast<const ParagraphView*>(view))
                 used = paragraph->usedHeight();
             else if (const auto* table = dynamic_cast<const TableView*>(view))
                 used = table->usedHeight();
@@ -232,12 +263,20 @@ void Flow(Report& report) {
 } // namespace
 
 const QStringList BackLabelViews = {
-    QStringLiteral("txtRetroTesto"),      QStringLiteral("txtIngredienti"),
-    QStringLiteral("txtAllergeni"),       QStringLiteral("txtEnergia"),
-    QStringLiteral("tblNutrizione"),      QStringLiteral("txtTrascurabili"),
-    QStringLiteral("tblImballaggio"),     QStringLiteral("txtComune"),
-    QStringLiteral("txtImbottigliatore"), QStringLiteral("txtLotto"),
+    QStringLiteral("txtRetroTesto"),
+    QStringLiteral("txtIngredienti"),
+    QStringLiteral("txtAllergeni"),
+    QStringLiteral("txtEnergia"),
+    QStringLiteral("codQR"),
+    QStringLiteral("txtQR"),
+    QStringLiteral("tblNutrizione"),
+    QStringLiteral("txtTrascurabili"),
+    QStringLiteral("tblImballaggio"),
+    QStringLiteral("txtComune"),
+    QStringLiteral("txtImbottigliatore"),
+    QStringLiteral("txtLotto"),
     QStringLiteral("txtVolume"),
+    QStringLiteral("codEAN"),
 };
 
 std::unique_ptr<Report> BackLabelTemplate(Orientation orientation) {
@@ -286,12 +325,64 @@ std::unique_ptr<Report> BackLabelTemplate(Orientation orientation) {
             text->setHorizontalAlignment(row.alignment);
             break;
         }
+        case Kind::Code:
+            page->addView(std::make_unique<BarcodeView>(name, geometry));
+            break;
         }
     }
     return report;
 }
 
-void FillBackLabel(Report& report, const BackLabel& backLabel, const FromFront& front) {
+namespace {
+
+// The EAN-13 asked for, in the code box at the largest magnification from 1.0 down to 0.8 that
+// holds it whole (quiet zones and digits included; GS1 allows no truncated bars), low and to the
+// right; none when there is no valid EAN or it does not fit even at 0.8.
+void FillEan(Report& report, const BackLabel& backLabel) {
+    auto* ean = report.FindObject<BarcodeView>(QStringLiteral("codEAN"));
+    const std::optional<Orientation> orientation = OrientationOf(report);
+    if (!ean || !orientation)
+        return;
+    const QRectF box = FromMm(BackLabelCodeBox(*orientation));
+    ean->setGeometry(box);
+    const EanCheck check = CheckEan(backLabel.ean);
+    if (!backLabel.printEan || !check.error.isEmpty() ||
+        !ean->setSymbol(BarcodeView::Symbology::Ean13, check.digits)) {
+        ean->clear();
+        return;
+    }
+    ean->setModule(FromMm(EanModuleMm));
+    const QSizeF nominal = ean->symbolSize();
+    const qreal magnification =
+        std::min({1.0, box.width() / nominal.width(), box.height() / nominal.height()});
+    if (magnification < EanSmallestMagnification) {
+        ean->clear();
+        return;
+    }
+    ean->setModule(FromMm(EanModuleMm) * magnification);
+    const QSizeF size = ean->symbolSize();
+    ean->setGeometry(QRectF(box.right() - size.width(), box.bottom() - size.height(), size.width(),
+                            size.height()));
+}
+
+// The QR code of the electronic label; false when there is none to print.
+bool FillQr(Report& report, const BackLabel& backLabel, const QString& address) {
+    auto* qr = report.FindObject<BarcodeView>(QStringLiteral("codQR"));
+    if (!qr)
+        return false;
+    if (!backLabel.eLabel || address.isEmpty() ||
+        !qr->setSymbol(BarcodeView::Symbology::QrCode, address)) {
+        qr->clear();
+        return false;
+    }
+    qr->setModule(FromMm(QrSideMm) / qr->modules());
+    return true;
+}
+
+} // namespace
+
+void FillBackLabel(Report& report, const BackLabel& backLabel, const FromFront& front,
+                   const QString& eLabelAddress) {
     const auto paragraph = [&report](const char* name, const QList<TextRun>& runs) {
         if (auto* view = report.FindObject<ParagraphView>(QLatin1String(name)))
             view->setRuns(runs);
@@ -299,21 +390,27 @@ void FillBackLabel(Report& report, const BackLabel& backLabel, const FromFront& 
     const auto plain = [](const QString& text, bool bold = false) {
         return text.isEmpty() ? QList<TextRun>() : QList<TextRun>{{text, bold}};
     };
+    // With the electronic label's QR code printed, the ingredients and the nutrition
+    // declaration are on its page; the energy and the allergens stay on the label. Without the
+    // code (no address to give it), the label keeps them, so it never lacks both.
+    const bool onPage = FillQr(report, backLabel, eLabelAddress);
+    FillEan(report, backLabel);
+    paragraph("txtQR", plain(onPage ? ELabelCaption() : QString(), true));
     paragraph("txtRetroTesto", plain(backLabel.freeText));
-    paragraph("txtIngredienti", IngredientRuns(backLabel.ingredients));
+    paragraph("txtIngredienti", onPage ? QList<TextRun>() : IngredientRuns(backLabel.ingredients));
     // The front's own wording of the allergens first; else the capitals of the ingredients.
     paragraph("txtAllergeni",
               plain(front.allergens.isEmpty() ? AllergenStatement(backLabel.ingredients)
                                               : front.allergens,
                     true));
     paragraph("txtEnergia", plain(EnergyStatement(backLabel), true));
-    paragraph("txtTrascurabili", plain(NegligibleStatement(backLabel)));
+    paragraph("txtTrascurabili", plain(onPage ? QString() : NegligibleStatement(backLabel)));
     const QList<TableView::Row> packaging = PackagingRows(backLabel);
     paragraph("txtComune", plain(packaging.isEmpty() ? QString() : CheckWithYourMunicipality()));
     paragraph("txtImbottigliatore", plain(front.bottler));
     paragraph("txtLotto", plain(front.lot, true));
     if (auto* table = report.FindObject<TableView>(QStringLiteral("tblNutrizione")))
-        table->setRows(NutritionRows(backLabel));
+        table->setRows(onPage ? QList<TableView::Row>() : NutritionRows(backLabel));
     if (auto* table = report.FindObject<TableView>(QStringLiteral("tblImballaggio")))
         table->setRows(packaging);
     if (auto* volume = report.FindObject<TextView>(QStringLiteral("txtVolume")))
@@ -329,6 +426,9 @@ QString BackLabelLineCaption(const QString& view) {
         {QStringLiteral("txtIngredienti"), QT_TRANSLATE_NOOP("BackLabel", "Ingredienti")},
         {QStringLiteral("txtAllergeni"), QT_TRANSLATE_NOOP("BackLabel", "Allergeni")},
         {QStringLiteral("txtEnergia"), QT_TRANSLATE_NOOP("BackLabel", "Valore energetico")},
+        {QStringLiteral("codQR"),
+         QT_TRANSLATE_NOOP("BackLabel", "QR code dell'etichetta elettronica")},
+        {QStringLiteral("txtQR"), QT_TRANSLATE_NOOP("BackLabel", "Didascalia del QR code")},
         {QStringLiteral("tblNutrizione"),
          QT_TRANSLATE_NOOP("BackLabel", "Dichiarazione nutrizionale")},
         {QStringLiteral("txtTrascurabili"),
@@ -339,6 +439,7 @@ QString BackLabelLineCaption(const QString& view) {
          QT_TRANSLATE_NOOP("BackLabel", "Imbottigliatore della retro")},
         {QStringLiteral("txtLotto"), QT_TRANSLATE_NOOP("BackLabel", "Lotto della retro")},
         {QStringLiteral("txtVolume"), QT_TRANSLATE_NOOP("BackLabel", "Volume della retro")},
+        {QStringLiteral("codEAN"), QT_TRANSLATE_NOOP("BackLabel", "Codice a barre EAN")},
     };
     for (const auto& [name, caption] : captions) {
         if (name == view)
@@ -349,4 +450,8 @@ QString BackLabelLineCaption(const QString& view) {
 
 QRectF BackLabelCodeBox(Orientation orientation) {
     return orientation == Orientation::Verticale ? CodeBoxVertical : CodeBoxHorizontal;
+}
+
+QString ELabelCaption() {
+    return Tr("Ingredienti e valori nutrizionali");
 }

@@ -21,12 +21,16 @@ BarcodeView::BarcodeView(QString name, const QRectF& geometry)
     : View(std::move(name), geometry) {
 }
 
-bool BarcodeView::setSymbol(Symbology symbology, const QString& data) {
+void BarcodeView::clear() {
     bars_.clear();
     texts_.clear();
     size_ = {};
     modules_ = 0;
     error_.clear();
+}
+
+bool BarcodeView::setSymbol(Symbology symbology, const QString& data) {
+    clear();
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
     if (!symbol) {
         error_ = QStringLiteral("libzint: no memory");

@@ -23,6 +23,8 @@ public:
     bool setSymbol(Symbology symbology, const QString& data);
     const QString& error() const { return error_; }
     bool isEmpty() const { return bars_.empty(); }
+    /// No symbol: the view draws nothing.
+    void clear();
 
     /// The width of one module (the narrowest bar, or a cell of a QR code) in report units.
     qreal module() const { return module_; }

@@ -1,8 +1,11 @@
 // The back label's data: the energy worked out from an analysis, the figures as the nutrition
-// declaration prints them, the allergens of an ingredient list, and the per-card file, read
-// and written byte by byte against files written here by hand.
+// declaration prints them, the allergens of an ingredient list, the EAN-13's check digit, the
+// address of an electronic label's page, and the per-card file, read and written byte by byte
+// against files written here by hand.
 
 #include "backlabel/BackLabel.h"
+#include "backlabel/ELabel.h"
+#include "backlabel/Ean.h"
 #include "backlabel/Nutrition.h"
 #include "backlabel/Packaging.h"
 #include "support/DiskFull.h"
@@ -69,8 +72,16 @@ private slots:
     void typedFiguresAreItalian_data();
     void typedFiguresAreItalian();
 
+    void eanCheckDigit_data();
+    void eanCheckDigit();
+    void baseAddress_data();
+    void baseAddress();
+    void pageNamesFollowOrientationAndPosition();
+    void baseAddressIsKeptInBrindoraIni();
+
     void fileIsWrittenAsExpected();
     void fileReadsBack();
+    void codesAreWrittenOnlyWhenGiven();
     void handWrittenVariantsRead();
     void damagedFilesReadAsEmpty_data();
     void damagedFilesReadAsEmpty();
@@ -311,6 +322,7 @@ void TestBackLabel::damagedFilesReadAsEmpty_data() {
     QTest::newRow("a key before any section") << QByteArray("Alcol=13\n[Analisi]\n");
     QTest::newRow("a line that is no key") << QByteArray("[Retro]\nIngredienti uve\n");
     QTest::newRow("cut in the middle") << QByteArray(FullFile.left(60)) + "\xC3";
+    QTest::newRow("a switch that is neither 0 nor 1") << QByteArray("[Codici]\nELabel=sì\n");
 }
 
 void TestBackLabel::damagedFilesReadAsEmpty() {
@@ -320,19 +332,180 @@ void TestBackLabel::damagedFilesReadAsEmpty() {
     QVERIFY(read.backLabel == BackLabel());
 }
 
-// A section or key of a later version (the codes of the back label) survives a write.
+// A section or key of a later version survives a write, in a known section and in one of
+// its own.
 void TestBackLabel::linesOfLaterVersionsAreKept() {
     const QByteArray later = "[Retro]\nIngredienti=uve\nLingua=it\n[Codici]\nEAN=8001234567891\n"
-                             "QR=https://e.example/vino\n[Analisi]\nAlcol=12\n";
+                             "QR=https://e.example/vino\n[Analisi]\nAlcol=12\n"
+                             "[Ambiente]\nCO2=0.9\n";
     const BackLabelRead read = Read(later);
     QCOMPARE(read.file, BackLabelFile::Read);
+    QCOMPARE(read.backLabel.ean, QStringLiteral("8001234567891"));
     QCOMPARE(BackLabelText(read.backLabel),
              QByteArray("[Retro]\nIngredienti=uve\nTestoLibero=\nLingua=it\n"
                         "\n[Analisi]\nAlcol=12\nZuccheri=\nAcidita=\nGlicerolo=\n"
                         "\n[Nutrizione]\nEnergiaKJ=\nEnergiaKcal=\nGrassi=\nSaturi=\n"
                         "Carboidrati=\nZuccheri=\nProteine=\nSale=\n"
                         "\n[Imballaggio]\nBottiglia=\nTappo=\nCapsula=\nGabbietta=\nEtichetta=\n"
-                        "\n[Codici]\nEAN=8001234567891\nQR=https://e.example/vino\n"));
+                        "\n[Codici]\nEAN=8001234567891\nStampaEAN=0\nELabel=0\n"
+                        "QR=https://e.example/vino\n"
+                        "\n[Ambiente]\nCO2=0.9\n"));
+}
+
+// The codes' section comes only with something in it, so the file of a card without codes is
+// the same as before they existed; with them it reads back whole.
+void TestBackLabel::codesAreWrittenOnlyWhenGiven() {
+    QVERIFY(!BackLabelText(FullBackLabel()).contains("[Codici]"));
+    BackLabel back = FullBackLabel();
+    back.ean = QStringLiteral("8001234567897");
+    back.printEan = true;
+    back.eLabel = true;
+    const QByteArray file = FullFile + "\n[Codici]\nEAN=8001234567897\nStampaEAN=1\nELabel=1\n";
+    QCOMPARE(BackLabelText(back), file);
+    const BackLabelRead read = Read(file);
+    QCOMPARE(read.file, BackLabelFile::Read);
+    QVERIFY(read.backLabel == back);
+    // Each alone makes a back label, and is written.
+    BackLabel eLabelOnly;
+    eLabelOnly.eLabel = true;
+    QVERIFY(!eLabelOnly.isEmpty());
+    QVERIFY(BackLabelText(eLabelOnly).endsWith("\n[Codici]\nEAN=\nStampaEAN=0\nELabel=1\n"));
+    BackLabel eanOnly;
+    eanOnly.ean = QStringLiteral("800123456789");
+    QVERIFY(!eanOnly.isEmpty());
+    QVERIFY(BackLabelText(eanOnly).endsWith("\n[Codici]\nEAN=800123456789\nStampaEAN=0\n"
+                                            "ELabel=0\n"));
+    // Written by hand: an empty switch is off.
+    QVERIFY(!Read("[Codici]\nStampaEAN=\nELabel=1\n").backLabel.printEan);
+}
+
+void TestBackLabel::eanCheckDigit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("digits"); // the 13 digits; empty when it is no EAN-13
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<QString>("error");
+    // 8 0 0 1 2 3 4 5 6 7 8 9 weighted 1, 3, 1, 3...: 8+0+0+3+2+9+4+15+6+21+8+27 = 103, so 7.
+    QTest::newRow("valid") << "8001234567897"
+                           << "8001234567897" << false << QString();
+    QTest::newRow("valid, GS1's example") << "4006381333931"
+                                          << "4006381333931" << false << QString();
+    QTest::newRow("valid, check digit 0") << "8000123456700"
+                                          << "8000123456700" << false << QString();
+    QTest::newRow("12 digits completed") << "800123456789"
+                                         << "8001234567897" << true << QString();
+    QTest::newRow("wrong check digit")
+        << "8001234567890" << QString() << false
+        << "Il codice EAN 8001234567890 non è valido: la cifra di controllo dovrebbe essere 7, "
+           "non 0.";
+    QTest::newRow("two digits swapped") << "8001234576897" << QString() << false
+                                        << "Il codice EAN 8001234576897 non è valido: la cifra di "
+                                           "controllo dovrebbe essere 9, non 7.";
+    QTest::newRow("a letter") << "80012345678A" << QString() << false
+                              << "Il codice EAN contiene \"A\", che non è una cifra: scrivi solo "
+                                 "le 12 o 13 cifre.";
+    QTest::newRow("a letter O for a nought")
+        << "8OO1234567897" << QString() << false
+        << "Il codice EAN contiene \"O\", che non è una cifra: scrivi solo le 12 o 13 cifre.";
+    QTest::newRow("digits of another script")
+        << QStringLiteral("٨٠٠١٢٣٤٥٦٧٨٩") << QString() << false
+        << QStringLiteral("Il codice EAN contiene \"٨\", che non è una cifra: scrivi solo le 12 "
+                          "o 13 cifre.");
+    QTest::newRow("blanks as printed under the bars")
+        << "8 001234 567897" << QString() << false
+        << "Il codice EAN contiene uno spazio: scrivi solo le cifre, di seguito.";
+    QTest::newRow("11 digits") << "80012345678" << QString() << false
+                               << "Il codice EAN ha 11 cifre: ne servono 13, oppure 12 e la cifra "
+                                  "di controllo viene calcolata.";
+    QTest::newRow("14 digits (a GTIN-14)")
+        << "18001234567894" << QString() << false
+        << "Il codice EAN ha 14 cifre: ne servono 13, oppure 12 e la cifra di controllo viene "
+           "calcolata.";
+    QTest::newRow("empty") << "" << QString() << false << "Manca il codice EAN.";
+}
+
+void TestBackLabel::eanCheckDigit() {
+    QFETCH(QString, typed);
+    QFETCH(QString, digits);
+    QFETCH(bool, completed);
+    QFETCH(QString, error);
+    const EanCheck check = CheckEan(typed);
+    QCOMPARE(check.digits, digits);
+    QCOMPARE(check.completed, completed);
+    QCOMPARE(check.error, error);
+}
+
+void TestBackLabel::baseAddress_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("slashAdded");
+    QTest::addColumn<QString>("error"); // its beginning
+    QTest::newRow("as it should be") << "https://www.cantinarossi.it/etichette/"
+                                     << "https://www.cantinarossi.it/etichette/" << false << "";
+    QTest::newRow("the slash added") << "  https://www.cantinarossi.it/etichette "
+                                     << "https://www.cantinarossi.it/etichette/" << true << "";
+    QTest::newRow("a bare site") << "http://cantinarossi.it"
+                                 << "http://cantinarossi.it/" << true << "";
+    QTest::newRow("no scheme") << "www.cantinarossi.it/etichette/"
+                               << "" << false
+                               << "\"www.cantinarossi.it/etichette/\" non è un indirizzo web";
+    QTest::newRow("another scheme")
+        << "ftp://cantinarossi.it/e/"
+        << "" << false << "\"ftp://cantinarossi.it/e/\" non è un indirizzo web";
+    QTest::newRow("a blank inside") << "https://cantinarossi.it/mie etichette/"
+                                    << "" << false << "L'indirizzo non può contenere spazi.";
+    QTest::newRow("a query") << "https://cantinarossi.it/e?p="
+                             << "" << false << "L'indirizzo non può contenere \"?\"";
+    QTest::newRow("a fragment") << "https://cantinarossi.it/e/#"
+                                << "" << false << "L'indirizzo non può contenere \"?\"";
+    QTest::newRow("too long") << "https://cantinarossi.it/" + QString(190, u'e') + "/"
+                              << "" << false << "L'indirizzo è lungo 215 caratteri";
+    QTest::newRow("nothing") << "  "
+                             << "" << false << "";
+}
+
+void TestBackLabel::baseAddress() {
+    QFETCH(QString, typed);
+    QFETCH(QString, address);
+    QFETCH(bool, slashAdded);
+    QFETCH(QString, error);
+    const BaseAddress checked = CheckBaseAddress(typed);
+    QCOMPARE(checked.address, address);
+    QCOMPARE(checked.slashAdded, slashAdded);
+    QVERIFY2(error.isEmpty() ? checked.error.isEmpty() : checked.error.startsWith(error),
+             qPrintable(checked.error));
+}
+
+void TestBackLabel::pageNamesFollowOrientationAndPosition() {
+    QCOMPARE(ELabelPageName(Orientation::Verticale, 12), QStringLiteral("v-0012.html"));
+    QCOMPARE(ELabelPageName(Orientation::Orizzontale, 3), QStringLiteral("o-0003.html"));
+    QCOMPARE(ELabelPageName(Orientation::Verticale, 12345), QStringLiteral("v-12345.html"));
+    const QString base = QStringLiteral("https://www.cantinarossi.it/etichette");
+    QCOMPARE(ELabelAddress(base, Orientation::Verticale, 12),
+             QStringLiteral("https://www.cantinarossi.it/etichette/v-0012.html"));
+    // No page without a position, a base address, or one that can be used.
+    QCOMPARE(ELabelAddress(base, Orientation::Verticale, 0), QString());
+    QCOMPARE(ELabelAddress(QString(), Orientation::Verticale, 12), QString());
+    QCOMPARE(ELabelAddress(QStringLiteral("cantinarossi.it"), Orientation::Verticale, 12),
+             QString());
+}
+
+// Written beside what Brindora.ini holds already, read back; a file that cannot be written is
+// said so and stays as it was.
+void TestBackLabel::baseAddressIsKeptInBrindoraIni() {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString ini = folder.filePath(QStringLiteral("Brindora.ini"));
+    QVERIFY(WriteBytes(ini, "[Foglio]\nFormato=a4-4\n"));
+    QCOMPARE(ReadELabelBase(dir), QString());
+    QVERIFY(WriteELabelBase(dir, QStringLiteral("https://www.cantinarossi.it/etichette/")));
+    QCOMPARE(FileBytes(ini), QByteArray("[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/"
+                                        "etichette/\n\n[Foglio]\nFormato=a4-4\n"));
+    QCOMPARE(ReadELabelBase(dir), QStringLiteral("https://www.cantinarossi.it/etichette/"));
+    {
+        const DiskFull full;
+        QVERIFY(!WriteELabelBase(dir, QStringLiteral("https://altro.it/")));
+    }
+    QCOMPARE(ReadELabelBase(dir), QStringLiteral("https://www.cantinarossi.it/etichette/"));
 }
 
 void TestBackLabel::missingFileAndFolder() {

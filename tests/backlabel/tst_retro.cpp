@@ -1,11 +1,15 @@
 // The back label as a winery fills it: the editor's Retro command, its screen with the energy
 // computed from the analysis, the card's file written by Salva and read back by the arrows,
-// Duplica, a damaged file, and the question before leaving a changed card.
+// Duplica, a damaged file, and the question before leaving a changed card; its codes: the
+// EAN-13 typed and checked, the electronic label, the base address of its pages and "Genera
+// pagine", with what the editor's label check then says.
 
 #include "archive/Orientation.h"
+#include "editor/CheckLine.h"
 #include "editor/Editor.h"
 #include "support/Files.h"
 #include "support/ModalBoxes.h"
+#include "support/ReadOnlyFolder.h"
 #include "widgets/Picture.h"
 
 #include <QApplication>
@@ -96,9 +100,20 @@ private slots:
     void backLabelThatCannotBeWrittenIsTold();
     void hintAndKey();
     void aBackLabelFindingOpensItsScreen();
+    void codesAreTypedAndSavedWithTheCard();
+    void anEanThatIsNoneIsNotDropped_data();
+    void anEanThatIsNoneIsNotDropped();
+    void baseAddressIsCheckedAndKept();
+    void baseAddressThatCannotBeKeptIsTold();
+    void pagesAreGeneratedAndTheCheckFollows();
+    void aPageThatCannotBeWrittenIsTold();
 
 private:
     void Open(Orientation orientation);
+    /// The label check's findings about the card on the screen that concern `view`.
+    QStringList FindingsAbout(const QString& view) const;
+    /// Saves the card on the screen, answering the box that confirms it.
+    void Save();
     /// Opens the Retro screen with a click; `user` works it and closes it.
     void OnRetro(const std::function<void(QWidget*)>& user);
     void Click(const char* command);
@@ -144,6 +159,21 @@ void TestRetro::OnRetro(const std::function<void(QWidget*)>& user) {
 
 void TestRetro::Click(const char* command) {
     QTest::mouseClick(In<Picture>(editor_.get(), command), Qt::LeftButton);
+}
+
+QStringList TestRetro::FindingsAbout(const QString& view) const {
+    QStringList texts;
+    for (const Finding& finding : In<CheckLine>(editor_.get(), "btnVerifica")->findings()) {
+        if (finding.view == view)
+            texts << finding.text;
+    }
+    return texts;
+}
+
+void TestRetro::Save() {
+    const qsizetype before = modal_->boxes().size();
+    Click("cmdSalva");
+    QVERIFY(modal_->waitForBoxes(int(before) + 1));
 }
 
 QString TestRetro::File(int position, Orientation orientation) const {
@@ -424,6 +454,285 @@ void TestRetro::aBackLabelFindingOpensItsScreen() {
     QTRY_VERIFY(opened);
     QVERIFY2(chosen.contains(QStringLiteral("\"Ingredienti\" non sta nel suo spazio")),
              qPrintable(chosen));
+}
+
+// The EAN is typed as twelve digits, the screen says its check digit and completes it on
+// leaving the box; with the barcode asked for and the electronic label on, Salva writes the
+// codes' section, and the card brings them back.
+void TestRetro::codesAreTypedAndSavedWithTheCard() {
+    Open(Orientation::Verticale);
+    OnRetro([](QWidget* screen) {
+        Fill(screen);
+        auto* ean = In<QLineEdit>(screen, "txtEAN");
+        Type(ean, QStringLiteral("800123456789"));
+        QCOMPARE(In<QLabel>(screen, "lblEAN")->text(),
+                 QStringLiteral("La cifra di controllo è 7: il codice completo è 8001234567897."));
+        QTest::keyClick(ean, Qt::Key_Tab);
+        QCOMPARE(ean->text(), QStringLiteral("8001234567897"));
+        QCOMPARE(In<QLabel>(screen, "lblEAN")->text(), QStringLiteral("Codice EAN-13 valido."));
+        QTest::mouseClick(In<QCheckBox>(screen, "chkStampaEAN"), Qt::LeftButton);
+        QTest::mouseClick(In<QCheckBox>(screen, "chkELabel"), Qt::LeftButton);
+        // No base address yet, and the card has no position: the QR code cannot be printed.
+        QVERIFY2(In<QLabel>(screen, "lblELabel")
+                     ->text()
+                     .startsWith(QStringLiteral("Manca l'indirizzo delle pagine")),
+                 qPrintable(In<QLabel>(screen, "lblELabel")->text()));
+        if (const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS"); !shots.isEmpty())
+            screen->grab().save(shots + QStringLiteral("/frmRetroEtichetta_codici.png"));
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+    });
+    QCOMPARE(editor_->CardBackLabel().ean, QStringLiteral("8001234567897"));
+    Save();
+    QCOMPARE(FileBytes(File(1)),
+             FilledFile + "\n[Codici]\nEAN=8001234567897\nStampaEAN=1\nELabel=1\n");
+    // The check line says why the QR code does not print.
+    QTRY_COMPARE(FindingsAbout(QStringLiteral("codQR")).size(), 1);
+    QVERIFY2(FindingsAbout(QStringLiteral("codQR"))
+                 .front()
+                 .startsWith(QStringLiteral("Il QR code dell'etichetta elettronica non si stampa: "
+                                            "manca l'indirizzo delle pagine")),
+             qPrintable(FindingsAbout(QStringLiteral("codQR")).join(u'\n')));
+    QCOMPARE(FindingsAbout(QStringLiteral("codEAN")), QStringList());
+
+    Click("cmdNuovo");
+    Click("cmdPrimo");
+    OnRetro([](QWidget* screen) {
+        QCOMPARE(In<QLineEdit>(screen, "txtEAN")->text(), QStringLiteral("8001234567897"));
+        QVERIFY(In<QCheckBox>(screen, "chkStampaEAN")->isChecked());
+        QVERIFY(In<QCheckBox>(screen, "chkELabel")->isChecked());
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+}
+
+void TestRetro::anEanThatIsNoneIsNotDropped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("why"); // shown under the box, and in the box Applica shows
+    QTest::newRow("wrong check digit") << "8001234567890"
+                                       << "Il codice EAN 8001234567890 non è valido: la cifra di "
+                                          "controllo dovrebbe essere 7, non 0.";
+    QTest::newRow("a letter") << "80012345678A"
+                              << "Il codice EAN contiene \"A\", che non è una cifra: scrivi solo "
+                                 "le 12 o 13 cifre.";
+    QTest::newRow("too short") << "80012345"
+                               << "Il codice EAN ha 8 cifre: ne servono 13, oppure 12 e la cifra "
+                                  "di controllo viene calcolata.";
+}
+
+// An EAN that is none is shown in red as it is typed; Applica e chiudi says why, keeps it in the
+// box for correcting and closes only once it is right or gone.
+void TestRetro::anEanThatIsNoneIsNotDropped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, why);
+    Open(Orientation::Verticale);
+    OnRetro([&](QWidget* screen) {
+        auto* ean = In<QLineEdit>(screen, "txtEAN");
+        Type(ean, typed);
+        QCOMPARE(In<QLabel>(screen, "lblEAN")->text(), why);
+        QCOMPARE(In<QLabel>(screen, "lblEAN")->palette().color(QPalette::WindowText),
+                 QColor(0xB0, 0x00, 0x00));
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(1));
+        QCOMPARE(modal_->boxes().front(),
+                 (ModalBox{QMessageBox::Warning, QStringLiteral("Attenzione"),
+                           QStringLiteral("Attenzione: il codice EAN non va bene.\n\r\n\r") + why +
+                               QStringLiteral("\n\r\n\rCorreggilo, oppure lascia la casella "
+                                              "vuota."),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok}));
+        QVERIFY(screen->isVisible());
+        QCOMPARE(ean->text(), typed);
+        QCOMPARE(screen->focusWidget(), ean);
+        ean->selectAll();
+        QTest::keyClicks(ean, QStringLiteral("8001234567897"));
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+        QVERIFY(!screen->isVisible());
+    });
+    QCOMPARE(editor_->CardBackLabel().ean, QStringLiteral("8001234567897"));
+}
+
+// The base address is typed once in its own screen: what is wrong is said as it is typed and
+// when it is saved; the "/" the page names need is added, and the page of this card shown.
+void TestRetro::baseAddressIsCheckedAndKept() {
+    Open(Orientation::Orizzontale);
+    Save(); // position 1
+    OnRetro([this](QWidget* screen) {
+        QTest::mouseClick(In<QCheckBox>(screen, "chkELabel"), Qt::LeftButton);
+        bool reached = false;
+        modal_->onNextModal([&](QWidget* dialog) {
+            reached = true;
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmIndirizzoELabel"));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral(" Indirizzo delle pagine"));
+            auto* address = In<QLineEdit>(dialog, "txtIndirizzoBase");
+            auto* page = In<QLabel>(dialog, "lblPagina");
+            Type(address, QStringLiteral("www.cantinarossi.it/etichette"));
+            QCOMPARE(page->text(),
+                     QStringLiteral("\"www.cantinarossi.it/etichette\" non è un "
+                                    "indirizzo web: scrivilo per intero, per "
+                                    "esempio https://www.cantinarossi.it/etichette/"));
+            QTest::mouseClick(In<QPushButton>(dialog, "btnSalva"), Qt::LeftButton);
+            QVERIFY(modal_->waitForBoxes(2));
+            QCOMPARE(modal_->boxes().last().icon, QMessageBox::Warning);
+            QCOMPARE(modal_->boxes().last().text,
+                     QStringLiteral("Attenzione: l'indirizzo non si può usare.\n\r\n\r") +
+                         page->text());
+            QVERIFY(dialog->isVisible());
+            address->setFocus();
+            QTest::keyClick(address, Qt::Key_Home);
+            QTest::keyClicks(address, QStringLiteral("https://"));
+            QCOMPARE(page->text(), QStringLiteral("Il QR code di questa scheda porterà a:\n"
+                                                  "https://www.cantinarossi.it/etichette/"
+                                                  "o-0001.html"));
+            if (const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+                !shots.isEmpty())
+                dialog->grab().save(shots + QStringLiteral("/frmIndirizzoELabel.png"));
+            QTest::mouseClick(In<QPushButton>(dialog, "btnSalva"), Qt::LeftButton);
+            QVERIFY(!dialog->isVisible());
+        });
+        QTest::mouseClick(In<QPushButton>(screen, "btnIndirizzoELabel"), Qt::LeftButton);
+        QVERIFY(reached);
+        QCOMPARE(In<QLabel>(screen, "lblELabel")->text(),
+                 QStringLiteral("Il QR code porta a https://www.cantinarossi.it/etichette/"
+                                "o-0001.html. Ingredienti e tabella nutrizionale vanno nella "
+                                "pagina; sulla retro-etichetta restano il valore energetico e gli "
+                                "allergeni."));
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QCOMPARE(FileBytes(folder_->filePath(QStringLiteral("Brindora.ini"))),
+             QByteArray("[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/etichette/\n"));
+}
+
+// Brindora.ini that cannot be replaced: the address is not taken for kept, the user is told and
+// stays in the screen with what was typed.
+void TestRetro::baseAddressThatCannotBeKeptIsTold() {
+    Open(Orientation::Verticale);
+    OnRetro([this](QWidget* screen) {
+        modal_->onNextModal([&](QWidget* dialog) {
+            Type(In<QLineEdit>(dialog, "txtIndirizzoBase"),
+                 QStringLiteral("https://www.cantinarossi.it/etichette/"));
+            {
+                const ReadOnlyFolder readOnly(folder_->path());
+                QTest::mouseClick(In<QPushButton>(dialog, "btnSalva"), Qt::LeftButton);
+            }
+            QVERIFY(modal_->waitForBoxes(1));
+            QCOMPARE(modal_->boxes().front(),
+                     (ModalBox{QMessageBox::Critical, QStringLiteral("Errore"),
+                               QStringLiteral("Attenzione: non è stato possibile salvare "
+                                              "l'indirizzo nel file Brindora.ini.\n\r\n\r"
+                                              "Accertarsi di possedere i privilegi di scrittura "
+                                              "nella cartella di installazione del programma."),
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok}));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(In<QLineEdit>(dialog, "txtIndirizzoBase")->text(),
+                     QStringLiteral("https://www.cantinarossi.it/etichette/"));
+            QTest::mouseClick(In<QPushButton>(dialog, "btnAnnulla"), Qt::LeftButton);
+        });
+        QTest::mouseClick(In<QPushButton>(screen, "btnIndirizzoELabel"), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QVERIFY(!QFileInfo::exists(folder_->filePath(QStringLiteral("Brindora.ini"))));
+}
+
+// "Genera pagine" writes the page of every saved card with the electronic label and the index,
+// and says so; the editor's check asks for it until then, and again once the card changes.
+void TestRetro::pagesAreGeneratedAndTheCheckFollows() {
+    QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("Brindora.ini")),
+                       "[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/etichette/\n"));
+    Open(Orientation::Verticale);
+    OnRetro([](QWidget* screen) {
+        Fill(screen);
+        QTest::mouseClick(In<QCheckBox>(screen, "chkELabel"), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+    });
+    // Not in the archive yet: the page has no name.
+    QTRY_VERIFY(!FindingsAbout(QStringLiteral("codQR")).isEmpty());
+    QVERIFY2(FindingsAbout(QStringLiteral("codQR"))
+                 .front()
+                 .contains(QStringLiteral(
+                     "la sua pagina prende il nome dalla posizione della scheda in archivio: salva "
+                     "la scheda.")),
+             qPrintable(FindingsAbout(QStringLiteral("codQR")).join(u'\n')));
+    Save();
+    QTRY_COMPARE(FindingsAbout(QStringLiteral("codQR")),
+                 QStringList{QStringLiteral(
+                     "La pagina dell'etichetta elettronica E-label/v-0001.html non è ancora "
+                     "stata generata: salva la scheda, premi Genera pagine nella "
+                     "retro-etichetta e copia la cartella E-label nel sito.")});
+
+    modal_->clear();
+    OnRetro([this](QWidget* screen) {
+        QTest::mouseClick(In<QPushButton>(screen, "btnGeneraPagine"), Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(1));
+        QCOMPARE(modal_->boxes().front(),
+                 (ModalBox{QMessageBox::Information, QStringLiteral("Informazione"),
+                           QStringLiteral("È stata scritta 1 pagina dell'etichetta elettronica "
+                                          "nella cartella E-label del programma, con l'indice "
+                                          "index.html.\n\r\n\rCopia la cartella E-label così "
+                                          "com'è nel sito, all'indirizzo "
+                                          "https://www.cantinarossi.it/etichette/."),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok}));
+        // Changed on the screen and not saved: the page is the stored card's, and it says so.
+        auto* ingredients = In<QPlainTextEdit>(screen, "txtIngredienti");
+        ingredients->setFocus();
+        QTest::keyClick(ingredients, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(ingredients, QStringLiteral(", LISOZIMA"));
+        QTest::mouseClick(In<QPushButton>(screen, "btnGeneraPagine"), Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(2));
+        QVERIFY2(modal_->boxes().last().text.endsWith(QStringLiteral(
+                     "La scheda sullo schermo ha modifiche non salvate: la sua pagina è fatta "
+                     "dalla scheda in archivio. Salvala e premi di nuovo Genera pagine.")),
+                 qPrintable(modal_->boxes().last().text));
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+    });
+    const QByteArray page = FileBytes(folder_->filePath(QStringLiteral("E-label/v-0001.html")));
+    QVERIFY(page.contains("<strong>SOLFITI</strong>"));
+    QVERIFY(!page.contains("LISOZIMA"));
+    QVERIFY(FileBytes(folder_->filePath(QStringLiteral("E-label/index.html")))
+                .contains("<a href=\"v-0001.html\">Barolo</a>"));
+    // The card now differs from its page.
+    QTRY_COMPARE(FindingsAbout(QStringLiteral("codQR")),
+                 QStringList{QStringLiteral(
+                     "La pagina dell'etichetta elettronica E-label/v-0001.html non è aggiornata: "
+                     "salva la scheda, premi Genera pagine nella retro-etichetta e copia di nuovo "
+                     "la cartella E-label nel sito.")});
+    Save();
+    modal_->clear();
+    OnRetro([this](QWidget* screen) {
+        QTest::mouseClick(In<QPushButton>(screen, "btnGeneraPagine"), Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(1));
+        QCOMPARE(modal_->boxes().front().icon, QMessageBox::Information);
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QVERIFY(FileBytes(folder_->filePath(QStringLiteral("E-label/v-0001.html")))
+                .contains("<strong>LISOZIMA</strong>"));
+    QTRY_COMPARE(FindingsAbout(QStringLiteral("codQR")), QStringList());
+}
+
+// A folder E-label that cannot take the pages: nothing is taken for written, and the user is
+// told which file and why.
+void TestRetro::aPageThatCannotBeWrittenIsTold() {
+    Open(Orientation::Verticale);
+    OnRetro([](QWidget* screen) {
+        QTest::mouseClick(In<QCheckBox>(screen, "chkELabel"), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+    });
+    Save();
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("E-label")));
+    modal_->clear();
+    OnRetro([this](QWidget* screen) {
+        {
+            const ReadOnlyFolder readOnly(folder_->filePath(QStringLiteral("E-label")));
+            QTest::mouseClick(In<QPushButton>(screen, "btnGeneraPagine"), Qt::LeftButton);
+        }
+        QVERIFY(modal_->waitForBoxes(1));
+        const ModalBox& box = modal_->boxes().front();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QVERIFY2(box.text.startsWith(QStringLiteral(
+                     "Attenzione: non è stato possibile scrivere E-label/v-0001.html (")),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("). Pagine scritte prima dell'errore: 0.")),
+                 qPrintable(box.text));
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QVERIFY(!QFileInfo::exists(folder_->filePath(QStringLiteral("E-label/v-0001.html"))));
 }
 
 QTEST_MAIN(TestRetro)

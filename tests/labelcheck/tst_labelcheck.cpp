@@ -1,12 +1,16 @@
 // The label check: the patterns that find the mandatory particulars in a label's texts, the
 // heights measured from the fonts the label prints with, and the findings of whole labels:
-// real labels keyed into cards, single-rule probes and the wordings the rules accept.
+// real labels keyed into cards, single-rule probes and the wordings the rules accept; the back
+// label's EAN-13 and electronic label, with the page the check compares the card with.
 
 #include "WineLabels.h"
 #include "archive/Orientation.h"
 #include "archive/Scheda.h"
+#include "backlabel/ELabel.h"
+#include "labelcheck/ELabelSite.h"
 #include "labelcheck/LabelCheck.h"
 #include "printing/LabelTemplate.h"
+#include "report/BarcodeView.h"
 #include "report/ParagraphView.h"
 #include "report/Report.h"
 #include "report/ReportUnits.h"
@@ -16,10 +20,13 @@
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 Q_DECLARE_METATYPE(Orientation)
 Q_DECLARE_METATYPE(WineLabels::Label)
+Q_DECLARE_METATYPE(BackLabel)
 
 namespace {
 
@@ -135,6 +142,10 @@ private slots:
     void frontTextsTheBackLabelRepeats();
     void backLabelCountsWithTheFront();
     void backLabelBoxesThatDoNotPrintWholeAreFound();
+    void codesOfTheBackLabel_data();
+    void codesOfTheBackLabel();
+    void anEanWithoutRoomIsFound();
+    void eLabelPageMissingStaleOrCurrent();
 };
 
 void TestLabelCheck::patterns_data() {
@@ -541,6 +552,215 @@ void TestLabelCheck::backLabelBoxesThatDoNotPrintWholeAreFound() {
                             "mancano energia in kJ, energia in kcal, di cui acidi grassi saturi, "
                             "Carboidrati, di cui zuccheri, Sale. Scrivi le cifre, oppure segna "
                             "\"quantità trascurabili\" dove è ammesso."));
+}
+
+// A back label whose declaration is whole: the energy, carbohydrate and sugars computed from
+// 13% vol, the rest of negligible amounts.
+BackLabel WholeBackLabel() {
+    BackLabel backLabel;
+    backLabel.ingredients = QStringLiteral("uve, conservanti: SOLFITI");
+    backLabel[Analyte::Alcohol] = 13;
+    for (Nutrient nutrient :
+         {Nutrient::Fat, Nutrient::Saturates, Nutrient::Protein, Nutrient::Salt})
+        backLabel[nutrient] = {std::nullopt, true};
+    return backLabel;
+}
+
+const QString Base = QStringLiteral("https://www.cantinarossi.it/etichette/");
+const QString Address = QStringLiteral("https://www.cantinarossi.it/etichette/v-0001.html");
+
+void TestLabelCheck::codesOfTheBackLabel_data() {
+    QTest::addColumn<BackLabel>("backLabel");
+    QTest::addColumn<QString>("address"); // what the QR code is given to encode
+    QTest::addColumn<int>("position");    // of the card; -1: the check knows no place
+    QTest::addColumn<QString>("base");    // the base address Brindora.ini keeps
+    QTest::addColumn<QStringList>("findings");
+    QTest::addColumn<bool>("onLabel"); // the ingredients and the table print on the label
+
+    const auto with = [](const std::function<void(BackLabel&)>& change) {
+        BackLabel backLabel = WholeBackLabel();
+        change(backLabel);
+        return backLabel;
+    };
+    const QString noQr = QStringLiteral(
+        "codQR: Il QR code dell'etichetta elettronica non si stampa: %1 Finché manca, la "
+        "retro-etichetta stampa gli ingredienti e la dichiarazione nutrizionale.");
+    QTest::newRow("EAN asked, none given")
+        << with([](BackLabel& b) { b.printEan = true; }) << QString() << -1 << QString()
+        << QStringList{QStringLiteral("codEAN: Manca il codice EAN del codice a barre che la "
+                                      "retro-etichetta chiede: scrivilo nella retro-etichetta, "
+                                      "oppure togli \"Stampa il codice a barre\".")}
+        << true;
+    QTest::newRow("EAN asked, wrong check digit")
+        << with([](BackLabel& b) {
+               b.printEan = true;
+               b.ean = QStringLiteral("8001234567890");
+           })
+        << QString() << -1 << QString()
+        << QStringList{QStringLiteral("codEAN: Il codice a barre non si stampa. Il codice EAN "
+                                      "8001234567890 non è valido: la cifra di controllo "
+                                      "dovrebbe essere 7, non 0.")}
+        << true;
+    QTest::newRow("EAN asked and valid") << with([](BackLabel& b) {
+        b.printEan = true;
+        b.ean = QStringLiteral("800123456789");
+    }) << QString() << -1 << QString() << QStringList()
+                                         << true;
+    QTest::newRow("EAN kept, not asked for")
+        << with([](BackLabel& b) { b.ean = QStringLiteral("8001234567890"); }) << QString() << -1
+        << QString() << QStringList() << true;
+    QTest::newRow("e-label, no base address")
+        << with([](BackLabel& b) { b.eLabel = true; }) << QString() << 1 << QString()
+        << QStringList{noQr.arg(QStringLiteral("manca l'indirizzo delle pagine: scrivilo con "
+                                               "\"Indirizzo delle pagine\" nella "
+                                               "retro-etichetta."))}
+        << true;
+    QTest::newRow("e-label, no place known")
+        << with([](BackLabel& b) { b.eLabel = true; }) << QString() << -1 << QString()
+        << QStringList{noQr.arg(QStringLiteral("manca l'indirizzo delle pagine: scrivilo con "
+                                               "\"Indirizzo delle pagine\" nella "
+                                               "retro-etichetta."))}
+        << true;
+    QTest::newRow("e-label, card not saved")
+        << with([](BackLabel& b) { b.eLabel = true; }) << QString() << 0 << Base
+        << QStringList{noQr.arg(QStringLiteral("la sua pagina prende il nome dalla posizione "
+                                               "della scheda in archivio: salva la scheda."))}
+        << true;
+    QTest::newRow("e-label, base address unusable")
+        << with([](BackLabel& b) { b.eLabel = true; }) << QString() << 1
+        << QStringLiteral("cantinarossi.it/e")
+        << QStringList{noQr.arg(QStringLiteral(
+               "l'indirizzo delle pagine \"cantinarossi.it/e\" non va bene (\"cantinarossi.it/e\" "
+               "non è un indirizzo web: scrivilo per intero, per esempio "
+               "https://www.cantinarossi.it/etichette/) Correggilo con \"Indirizzo delle "
+               "pagine\" nella retro-etichetta."))}
+        << true;
+    QTest::newRow("e-label printed, its page whole")
+        << with([](BackLabel& b) { b.eLabel = true; }) << Address << -1 << Base << QStringList()
+        << false;
+    QTest::newRow("e-label printed, no ingredients")
+        << with([](BackLabel& b) {
+               b.eLabel = true;
+               b.ingredients.clear();
+           })
+        << Address << -1 << Base
+        << QStringList{QStringLiteral("codQR: L'etichetta elettronica non ha l'elenco degli "
+                                      "ingredienti: scrivilo nella retro-etichetta, la sua "
+                                      "pagina lo mostra.")}
+        << false;
+    // Without a table on the label the page still needs the whole declaration.
+    QTest::newRow("e-label printed, declaration not whole")
+        << with([](BackLabel& b) {
+               b.eLabel = true;
+               b.nutrition = {};
+           })
+        << Address << -1 << Base
+        << QStringList{QStringLiteral(
+               "codQR: La dichiarazione nutrizionale dell'etichetta elettronica è incompleta: "
+               "mancano Grassi, di cui acidi grassi saturi, Proteine, Sale. Scrivi le cifre, "
+               "oppure segna \"quantità trascurabili\" dove è ammesso.")}
+        << false;
+}
+
+// The EAN-13 asked for and the electronic label: what is missing or wrong is found with what to
+// do; with the QR code printed, the ingredients and the table give way to it and count as
+// given, the page having to hold them whole; without it they print, and the label says why.
+void TestLabelCheck::codesOfTheBackLabel() {
+    QFETCH(BackLabel, backLabel);
+    QFETCH(QString, address);
+    QFETCH(int, position);
+    QFETCH(QString, base);
+    QFETCH(QStringList, findings);
+    QFETCH(bool, onLabel);
+    const TScheda card = MakeCard(Complete, QStringLiteral("2023/07"));
+    const QTemporaryDir folder;
+    std::optional<CardPlace> place;
+    if (position >= 0)
+        place = CardPlace{QDir(folder.path()), Orientation::Verticale, position, base};
+    for (Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
+        const auto label = FilledLabel(orientation, Complete);
+        const auto back = FilledBackLabel(orientation, backLabel, *label, card, address);
+        QStringList found;
+        for (const Finding& finding :
+             CheckLabel(*label, card, back.get(), &backLabel, place ? &*place : nullptr))
+            found << finding.view + QStringLiteral(": ") + finding.text;
+        QCOMPARE(found, findings);
+        const auto* ingredients = back->FindObject<ParagraphView>(QStringLiteral("txtIngredienti"));
+        QCOMPARE(!ingredients->text().isEmpty(), onLabel && !backLabel.ingredients.isEmpty());
+        QCOMPARE(back->FindObject<ParagraphView>(QStringLiteral("txtQR"))->text(),
+                 onLabel ? QString() : QStringLiteral("Ingredienti e valori nutrizionali"));
+        QCOMPARE(back->FindObject<BarcodeView>(QStringLiteral("codQR"))->isEmpty(), onLabel);
+        // The energy and the allergens stay on the label either way.
+        QCOMPARE(back->FindObject<ParagraphView>(QStringLiteral("txtEnergia"))->text(),
+                 QStringLiteral("E = 297 kJ / 72 kcal (100 ml)"));
+        QCOMPARE(back->FindObject<ParagraphView>(QStringLiteral("txtAllergeni"))->text(),
+                 QStringLiteral("Contiene solfiti"));
+    }
+}
+
+// A code box that cannot hold the EAN-13 at 80 % of its size prints none, and the check says so.
+void TestLabelCheck::anEanWithoutRoomIsFound() {
+    const TScheda card = MakeCard(Complete, QStringLiteral("2023/07"));
+    BackLabel backLabel = WholeBackLabel();
+    backLabel.printEan = true;
+    backLabel.ean = QStringLiteral("8001234567897");
+    const auto label = FilledLabel(Orientation::Verticale, Complete);
+    auto back = BackLabelTemplate(Orientation::Verticale);
+    FillBackLabel(*back, backLabel, TakeFromFront(*label, card));
+    auto* ean = back->FindObject<BarcodeView>(QStringLiteral("codEAN"));
+    QVERIFY(!ean->isEmpty());
+    QCOMPARE(TextsOf(CheckLabel(*label, card, back.get(), &backLabel)), QStringList());
+    ean->clear(); // as the fill leaves a box too small for it
+    QCOMPARE(TextsOf(CheckLabel(*label, card, back.get(), &backLabel)),
+             QStringList{QStringLiteral("Il codice a barre EAN non sta nel suo spazio della "
+                                        "retro-etichetta nemmeno all'80 % della grandezza "
+                                        "nominale, la più piccola ammessa: non si stampa.")});
+}
+
+// The page of the card is compared with the card: none yet, one made from the card as it is,
+// one made before the card changed.
+void TestLabelCheck::eLabelPageMissingStaleOrCurrent() {
+    const QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const TScheda card = MakeCard(Complete, QStringLiteral("2023/07"));
+    BackLabel backLabel = WholeBackLabel();
+    backLabel.eLabel = true;
+    const CardPlace place{dir, Orientation::Orizzontale, 7, Base};
+    const auto label = FilledLabel(Orientation::Orizzontale, Complete);
+    const auto findings = [&](const BackLabel& current) {
+        const auto back =
+            FilledBackLabel(Orientation::Orizzontale, current, *label, card,
+                            ELabelAddress(Base, Orientation::Orizzontale, place.position));
+        return TextsOf(CheckLabel(*label, card, back.get(), &current, &place));
+    };
+    QCOMPARE(findings(backLabel),
+             QStringList{QStringLiteral("La pagina dell'etichetta elettronica E-label/o-0007.html "
+                                        "non è ancora stata generata: salva la scheda, premi "
+                                        "Genera pagine nella retro-etichetta e copia la cartella "
+                                        "E-label nel sito.")});
+    QVERIFY(
+        WriteELabelPages(dir, {ELabelPageOf(card, backLabel, Orientation::Orizzontale, 7)}).ok());
+    QCOMPARE(findings(backLabel), QStringList());
+    // Another figure, a changed ingredient: the page no longer says what the label's card says.
+    for (const auto& change : std::initializer_list<std::function<void(BackLabel&)>>{
+             [](BackLabel& b) { b[Analyte::Alcohol] = 13.5; },
+             [](BackLabel& b) { b.ingredients += QStringLiteral(", LISOZIMA"); },
+             [](BackLabel& b) {
+                 b[Nutrient::Salt] = {0.01, false};
+             }}) {
+        BackLabel changed = backLabel;
+        change(changed);
+        QCOMPARE(findings(changed),
+                 QStringList{QStringLiteral("La pagina dell'etichetta elettronica "
+                                            "E-label/o-0007.html non è aggiornata: salva la "
+                                            "scheda, premi Genera pagine nella retro-etichetta "
+                                            "e copia di nuovo la cartella E-label nel sito.")});
+    }
+    // What the page does not show (the packaging, the winery's words) makes it no older.
+    BackLabel packaged = backLabel;
+    packaged[Component::Bottle] = QStringLiteral("GL 71");
+    packaged.freeText = QStringLiteral("Servire a 18 °C");
+    QCOMPARE(findings(packaged), QStringList());
 }
 
 // Fonts need the GUI application, not a window.

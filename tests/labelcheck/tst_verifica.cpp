@@ -164,6 +164,32 @@ void TestVerifica::archiveChecked_data() {
                           "Etichette_Verticali.pro: 1 scheda su 3 con rilievi, 1 rilievo in "
                           "tutto.\n")
         << QString() << 1;
+    // Both cards have the electronic label: card 1's page was never generated, card 2's was made
+    // from other data.
+    const QByteArray eLabel =
+        "[Retro]\nIngredienti=uve, conservanti: SOLFITI\n[Analisi]\nAlcol=13\n"
+        "[Nutrizione]\nGrassi=trascurabile\nSaturi=trascurabile\n"
+        "Proteine=trascurabile\nSale=trascurabile\n[Codici]\nELabel=1\n";
+    QTest::newRow("e-label pages not generated or older than their cards")
+        << QStringList{QStringLiteral("--verifica"), QStringLiteral("verticali")}
+        << Archives{{Vertical, Complete + Complete},
+                    {QStringLiteral("Brindora.ini"),
+                     QByteArray("[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/e/\n")},
+                    {QStringLiteral("Retro_Etichette_Verticali/Retro_1.ini"), eLabel},
+                    {QStringLiteral("Retro_Etichette_Verticali/Retro_2.ini"), eLabel},
+                    {QStringLiteral("E-label/v-0002.html"),
+                     QByteArray("<meta name=\"brindora-impronta\" content=\"0123abcd\" />")}}
+        << QStringLiteral("1\tRosso di Collina\tLa pagina dell'etichetta elettronica "
+                          "E-label/v-0001.html non è ancora stata generata: salva la scheda, "
+                          "premi Genera pagine nella retro-etichetta e copia la cartella E-label "
+                          "nel sito.\n"
+                          "2\tRosso di Collina\tLa pagina dell'etichetta elettronica "
+                          "E-label/v-0002.html non è aggiornata: salva la scheda, premi Genera "
+                          "pagine nella retro-etichetta e copia di nuovo la cartella E-label nel "
+                          "sito.\n"
+                          "Etichette_Verticali.pro: 2 schede su 2 con rilievi, 2 rilievi in "
+                          "tutto.\n")
+        << QString() << 1;
     QTest::newRow("empty archive, value after =")
         << QStringList{QStringLiteral("--verifica=verticali")}
         << Archives{{Vertical, QByteArray("")}}

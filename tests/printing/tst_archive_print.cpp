@@ -3,11 +3,13 @@
 // are those the print dialog gives for the same card and choices, to a PDF file and through the
 // real CUPS queue (set up by scripts/print-queue when run as root); several cards flow over the
 // sheets in the order asked; wrong arguments, an unreadable archive and a card the archive lacks
-// give their messages and exit codes and print nothing.
+// give their messages and exit codes and print nothing; a back label's EAN-13 and e-label QR code
+// print and scan as from the screens.
 
 #include "archive/Orientation.h"
 #include "editor/Editor.h"
 #include "export/HandFiles.h"
+#include "support/Codes.h"
 #include "support/Files.h"
 #include "support/ModalBoxes.h"
 #include "support/PdfPages.h"
@@ -128,6 +130,7 @@ private slots:
     void backLabelsPrintBesideTheirFronts_data();
     void backLabelsPrintBesideTheirFronts();
     void aDamagedBackLabelPrintsNothing();
+    void backLabelsCarryTheirCodes();
 
 private:
     // Prints the card at `position` from the editor's print dialog, as a user does.
@@ -518,6 +521,35 @@ void TestArchivePrint::aDamagedBackLabelPrintsNothing() {
                           .arg(back));
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFile::exists(folder_->path(QStringLiteral("lotto.pdf"))));
+}
+
+// The back labels --lato prints carry the EAN-13 asked for and the QR code of the electronic
+// label, to the page of their own card under the base address Brindora.ini keeps: a scanner
+// reads both from the PDF at 300 dpi.
+void TestArchivePrint::backLabelsCarryTheirCodes() {
+    if (!CanScanCodes())
+        QSKIP("zbarimg (zbar-tools) is needed to read the codes back");
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Brindora.ini")),
+                       "[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/etichette/\n"));
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Retro_Etichette_Orizzontali/Retro_3.ini")),
+                       "[Retro]\nIngredienti=uve, conservanti: SOLFITI\n"
+                       "[Analisi]\nAlcol=13.5\nZuccheri=2\n"
+                       "[Codici]\nEAN=800123456789\nStampaEAN=1\nELabel=1\n"));
+    const ProgramRun run = folder_->Brindora(
+        {QStringLiteral("--stampa"), QStringLiteral("orizzontali"), QStringLiteral("--schede"),
+         QStringLiteral("3"), QStringLiteral("--lato"), QStringLiteral("retro"),
+         QStringLiteral("--pdf"), QStringLiteral("codici.pdf")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QList<QImage> sheets = RasterisePdf(folder_->path(QStringLiteral("codici.pdf")), 300);
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(ScanCodes(sheets.front()),
+             (QStringList{QStringLiteral("EAN-13:8001234567897"),
+                          QStringLiteral("QR-Code:https://www.cantinarossi.it/etichette/"
+                                         "o-0003.html")}));
+    // Brindora.ini is only read.
+    QCOMPARE(FileBytes(folder_->path(QStringLiteral("Brindora.ini"))),
+             QByteArray("[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/etichette/\n"));
 }
 
 void TestArchivePrint::helpListsTheBatchPrint() {

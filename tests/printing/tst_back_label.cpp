@@ -1,13 +1,19 @@
 // The back label printed as a winery prints it: filled in the editor's Retro screen, chosen in
 // the print dialog's Etichette tab ("Fronte", "Retro", "Fronte e retro"), printed through the
-// real CUPS queue (scripts/print-queue) and to PDF files, read back with poppler; the preview
-// with front and back and the label check under it; and the template's boxes on paper.
+// real CUPS queue (scripts/print-queue) and to PDF files, read back with poppler; its EAN-13 and
+// the QR code of its electronic label read back by a scanner (zbarimg) and measured; the
+// preview with front and back and the label check under it; and the template's boxes on paper.
 
 #include "archive/Orientation.h"
 #include "backlabel/BackLabel.h"
 #include "editor/Editor.h"
+#include "labelcheck/LabelCheck.h"
 #include "printing/BackLabelTemplate.h"
+#include "printing/LabelTemplate.h"
 #include "report/ReportPainter.h"
+#include "report/ReportUnits.h"
+#include "report/View.h"
+#include "support/Codes.h"
 #include "support/Files.h"
 #include "support/ModalBoxes.h"
 #include "support/PdfPages.h"
@@ -118,13 +124,16 @@ private slots:
 
     void backLabelThroughTheQueue_data();
     void backLabelThroughTheQueue();
+    void codesThroughTheQueue_data();
+    void codesThroughTheQueue();
     void frontsAndBacksOnA4FourUp();
     void previewShowsBothAndTheCheckCountsBoth();
     void codeBoxStaysFreeAndTextsStayInTheLabel_data();
     void codeBoxStaysFreeAndTextsStayInTheLabel();
 
 private:
-    void Open(Orientation orientation, bool withBack = true);
+    /// With `codes`, the back label asks for its EAN-13 and has the electronic label on.
+    void Open(Orientation orientation, bool withBack = true, bool codes = false);
     // From the editor's print screen to its print dialog, which `user` answers.
     void PrintThrough(const std::function<void(QPrintDialog*)>& user);
 
@@ -154,7 +163,7 @@ void TestBackLabel::cleanup() {
 // The card typed into the editor and, with `withBack`, its back label into the Retro screen:
 // a dry red of 13,5% vol, 2 g/l of sugar, 5,5 of acidity and 9 of glycerol (328 kJ, 79 kcal,
 // carbohydrate 1,1 g, sugars under 0,5 g), in a green bottle with a cork.
-void TestBackLabel::Open(Orientation orientation, bool withBack) {
+void TestBackLabel::Open(Orientation orientation, bool withBack, bool codes) {
     editor_ = std::make_unique<Editor>(orientation, QDir(folder_->path()));
     editor_->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
@@ -177,6 +186,11 @@ void TestBackLabel::Open(Orientation orientation, bool withBack) {
             QTest::mouseClick(In<QCheckBox>(screen, name), Qt::LeftButton);
         PickEntry(In<QComboBox>(screen, "cmbBottiglia"), 2);
         PickEntry(In<QComboBox>(screen, "cmbTappo"), 1);
+        if (codes) {
+            Type(In<QLineEdit>(screen, "txtEAN"), QStringLiteral("800123456789"));
+            QTest::mouseClick(In<QCheckBox>(screen, "chkStampaEAN"), Qt::LeftButton);
+            QTest::mouseClick(In<QCheckBox>(screen, "chkELabel"), Qt::LeftButton);
+        }
         filled = true;
         QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
     });
@@ -304,6 +318,140 @@ void TestBackLabel::backLabelThroughTheQueue() {
                      value->left() > name->right(),
                  qPrintable(item + u' ' + Where(name) + u' ' + Where(value)));
     }
+    QFile::remove(pdf);
+}
+
+void TestBackLabel::codesThroughTheQueue_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("vertical") << Orientation::Verticale
+                              << "https://www.cantinarossi.it/etichette/v-0001.html";
+    QTest::newRow("horizontal") << Orientation::Orizzontale
+                                << "https://www.cantinarossi.it/etichette/o-0001.html";
+}
+
+// A saved card whose back label asks for its EAN-13 and has the electronic label: printed
+// through the queue and rasterised at 300 dpi, a scanner reads back the digits and the page's
+// address exactly. The EAN-13 prints between 80 % and 100 % of GS1's nominal size with its bars
+// whole; the QR code is at least 15 mm a side; the ingredients and the nutrition table give
+// way to it and its caption, the energy value and the allergens stay.
+void TestBackLabel::codesThroughTheQueue() {
+    QFETCH(Orientation, orientation);
+    QFETCH(QString, address);
+    if (const QString missing = PrintQueue::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    if (!CanScanCodes())
+        QSKIP("zbarimg (zbar-tools) is needed to read the codes back");
+    QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("Brindora.ini")),
+                       "[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/etichette/\n"));
+    const PrintQueue queue;
+    Open(orientation, true, true);
+    // The page is named after the card's position: the QR code comes with the save.
+    QTest::mouseClick(In<Picture>(editor_.get(), "cmdSalva"), Qt::LeftButton);
+    QVERIFY(modal_->waitForBoxes(1));
+    modal_->clear();
+    PrintThrough([&](QPrintDialog* dialog) {
+        QWidget* tab = LabelsTab(dialog);
+        QVERIFY(tab);
+        PickEntry(In<QComboBox>(tab, "cmbSide"), 1);
+    });
+    QVERIFY2(modal_->boxes().isEmpty(), qPrintable(modal_->boxes().value(0).text));
+    QString why;
+    const QString pdf = queue.WaitForPdf(&why);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(why));
+
+    const QList<QImage> sheets = RasterisePdf(pdf, 300);
+    QCOMPARE(sheets.size(), 1);
+    const QImage& sheet = sheets.front();
+    const QString keep = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+    if (!keep.isEmpty())
+        sheet.copy(0, 0, qRound(130 / 25.4 * 300), qRound(140 / 25.4 * 300))
+            .save(QDir(keep).filePath(
+                QStringLiteral("retro_codici_%1.png").arg(QLatin1String(QTest::currentDataTag()))));
+    QCOMPARE(ScanCodes(sheet), (QStringList{QStringLiteral("EAN-13:8001234567897"),
+                                            QStringLiteral("QR-Code:") + address}));
+
+    // Where the template puts the codes, on the sheet (the label 10 mm from its corner).
+    const std::unique_ptr<Report> front = LabelTemplate(orientation);
+    FillLabel(*front, QImage(), editor_->Card());
+    const std::unique_ptr<Report> back =
+        FilledBackLabel(orientation, editor_->CardBackLabel(), *front, editor_->Card(), address);
+    const auto onSheet = [&back](const char* name) {
+        const QRectF units = back->FindObject<View>(QLatin1String(name))->geometry();
+        return QRectF(units.topLeft() / ReportUnits::PerMm, units.size() / ReportUnits::PerMm)
+            .translated(10, 10);
+    };
+    constexpr double MmPerPixel = 25.4 / 300;
+    const auto px = [](double mm) {
+        return qRound(mm / MmPerPixel);
+    };
+    const auto ink = [&sheet](int x, int y) {
+        return Inked(sheet.pixel(x, y));
+    };
+
+    // The QR code's ink: its quiet zone (4 modules, about 2 mm) lies within the view's box, the
+    // caption beside it; so what prints 1 mm inside the box is the symbol alone.
+    const QRectF qr = onSheet("codQR");
+    QRect inked;
+    for (int y = px(qr.top() + 1); y <= px(qr.bottom() - 1); ++y) {
+        for (int x = px(qr.left() + 1); x <= px(qr.right() - 1); ++x) {
+            if (ink(x, y))
+                inked |= QRect(x, y, 1, 1);
+        }
+    }
+    const QSizeF side = QSizeF(inked.size()) * MmPerPixel;
+    qInfo("QR code: %.2f x %.2f mm without its quiet zone of %.2f mm", side.width(), side.height(),
+          (qr.width() - side.width()) / 2);
+    QVERIFY2(side.width() >= 15 && side.height() >= 15 && side.width() < 17 && side.height() < 17,
+             qPrintable(QStringLiteral("%1 x %2 mm").arg(side.width()).arg(side.height())));
+
+    // The EAN-13 along a line through its bars: from the first bar of the left guard to the
+    // last of the right one, 95 modules.
+    const QRectF ean = onSheet("codEAN");
+    QVERIFY(ean.width() <= 37.29 + 0.01 && ean.width() >= 37.29 * 0.8 - 0.01);
+    const int row = px(ean.top() + 5);
+    int left = px(ean.left());
+    while (left < px(ean.right()) && !ink(left, row))
+        ++left;
+    int right = px(ean.right());
+    while (right > left && !ink(right, row))
+        --right;
+    const double module = (right + 1 - left) * MmPerPixel / 95;
+    // A bar of the first digit, past the guard: as high as GS1's proportions say (22.85 mm at
+    // 0.33 mm modules), not cut short.
+    int bar = left + px(3.5 * module);
+    while (bar < right && !ink(bar, row))
+        ++bar;
+    int top = row;
+    while (ink(bar, top - 1))
+        --top;
+    int bottom = row;
+    while (ink(bar, bottom + 1))
+        ++bottom;
+    const double height = (bottom + 1 - top) * MmPerPixel;
+    qInfo("EAN-13: module %.3f mm (magnification %.2f), bars %.2f mm high, %.2f x %.2f mm with "
+          "quiet zones and digits",
+          module, module / 0.33, height, ean.width(), ean.height());
+    QVERIFY2(module >= 0.264 - 0.01 && module <= 0.33 + 0.01, qPrintable(QString::number(module)));
+    QVERIFY2(qAbs(height - 22.85 * module / 0.33) < 0.4, qPrintable(QString::number(height)));
+    // In its box, nothing else printed there.
+    QVERIFY(BackLabelCodeBox(orientation)
+                .translated(10, 10)
+                .adjusted(-0.01, -0.01, 0.01, 0.01)
+                .contains(ean));
+
+    const QList<PdfPage> pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
+    const QRectF label(QPointF(10, 10),
+                       orientation == Orientation::Verticale ? QSizeF(95, 120) : QSizeF(110, 85));
+    for (const QString& stays : {QStringLiteral("Ingredienti e valori nutrizionali"),
+                                 QStringLiteral("E = 328 kJ / 79 kcal (100 ml)"),
+                                 QStringLiteral("Contiene solfiti"), QStringLiteral("GL 71")})
+        QVERIFY2(Phrase(pages.front(), stays, label), qPrintable(stays));
+    for (const QString& goes :
+         {QStringLiteral("Ingredienti:"), QStringLiteral("Dichiarazione nutrizionale"),
+          QStringLiteral("Carboidrati"), QStringLiteral("trascurabili")})
+        QVERIFY2(!Phrase(pages.front(), goes, label), qPrintable(goes));
     QFile::remove(pdf);
 }
 

@@ -1,0 +1,80 @@
+#include "ELabel.h"
+
+#include "archive/ProgramSettings.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+const QString BaseKey = QStringLiteral("ELabel/IndirizzoBase");
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("ELabel", text);
+}
+
+} // namespace
+
+QString ELabelPageName(Orientation orientation, int position) {
+    return QStringLiteral("%1-%2.html")
+        .arg(QChar(orientation == Orientation::Verticale ? u'v' : u'o'))
+        .arg(position, 4, 10, QChar(u'0'));
+}
+
+QString ELabelPagePath(const QDir& programFolder, Orientation orientation, int position) {
+    return programFolder.filePath(QLatin1String(ELabelFolderName) + u'/' +
+                                  ELabelPageName(orientation, position));
+}
+
+BaseAddress CheckBaseAddress(const QString& typed) {
+    BaseAddress checked;
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return checked;
+    const auto refuse = [&checked](const QString& why) {
+        checked.error = why;
+        return checked;
+    };
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        return refuse(Tr("L'indirizzo non può contenere spazi."));
+    if (text.size() > LongestBaseAddress)
+        return refuse(Tr("L'indirizzo è lungo %1 caratteri: ne sono ammessi al massimo %2, "
+                         "perché il QR code resti leggibile.")
+                          .arg(text.size())
+                          .arg(LongestBaseAddress));
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"https" && scheme != u"http") || url.host().isEmpty())
+        return refuse(Tr("\"%1\" non è un indirizzo web: scrivilo per intero, per esempio "
+                         "https://www.cantinarossi.it/etichette/")
+                          .arg(text));
+    if (url.hasQuery() || url.hasFragment())
+        return refuse(Tr("L'indirizzo non può contenere \"?\" né \"#\": il nome di ogni pagina "
+                         "va aggiunto in fondo."));
+    checked.address = text;
+    if (!text.endsWith(u'/')) {
+        checked.address += u'/';
+        checked.slashAdded = true;
+    }
+    return checked;
+}
+
+QString ELabelAddress(const QString& base, Orientation orientation, int position) {
+    const BaseAddress checked = CheckBaseAddress(base);
+    if (checked.address.isEmpty() || position < 1)
+        return {};
+    return checked.address + ELabelPageName(orientation, position);
+}
+
+QString ReadELabelBase(const QDir& programFolder) {
+    return ReadProgramSettings(programFolder)
+        .value_or(SettingValues())
+        .value(BaseKey)
+        .toString()
+        .trimmed();
+}
+
+bool WriteELabelBase(const QDir& programFolder, const QString& base) {
+    return WriteProgramSettings(programFolder, {{BaseKey, base}});
+}

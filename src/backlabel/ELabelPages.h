@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BackLabel.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <vector>
+
+/// What the page of a card's electronic label shows: the product as its labels name it, and
+/// the back label's ingredients and nutrition declaration.
+struct ELabelPage {
+    Orientation orientation = Orientation::Verticale;
+    int position = 0;
+    QString product;   ///< "Barolo"
+    QString category;  ///< "Barolo DOCG", as the front writes it; may be empty
+    QString bottler;   ///< "Imbottigliato da Cantina Rossi - Alba - Italia"; may be empty
+    QString allergens; ///< the statement the back label prints: "Contiene solfiti"
+    BackLabel backLabel;
+};
+
+/// A short mark of everything the page shows, kept in the page (`<meta
+/// name="brindora-impronta">`): a page whose mark differs from its card's was made from
+/// something else.
+QString ELabelFingerprint(const ELabelPage& page);
+
+/// The page: one self-contained UTF-8 HTML file (polyglot markup, which an XML parser reads
+/// too), in Italian with an English section, for a phone's screen; inline style only, no
+/// script, no picture, no link out of the page, every text escaped.
+QByteArray ELabelPageHtml(const ELabelPage& page);
+
+/// The list of the pages, `index.html`, one link per page with its product and card.
+QByteArray ELabelIndexHtml(const std::vector<ELabelPage>& pages);
+
+/// The mark kept in the page file at `path`; empty when the file is missing, unreadable or
+/// carries none.
+QString ReadELabelFingerprint(const QString& path);
+
+/// How writing the pages went.
+struct ELabelPagesWritten {
+    int written = 0; ///< pages written (the index not counted)
+    QString failed;  ///< the file that could not be written, relative to the program folder
+    QString reason;  ///< the system's words for it
+    bool ok() const { return failed.isEmpty(); }
+};
+
+/// Writes every page and then `index.html` into the folder E-label of `programFolder`, made if
+/// missing; each file takes the place of the old one only once it is whole on the disk. Stops
+/// at the first file that cannot be written. Other files of the folder are left alone.
+ELabelPagesWritten WriteELabelPages(const QDir& programFolder,
+                                    const std::vector<ELabelPage>& pages);

@@ -1,0 +1,106 @@
+#include "IndirizzoELabel.h"
+
+#include "ELabel.h"
+#include "widgets/FixedDialog.h"
+#include "widgets/MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize WindowSize{620, 230};
+
+} // namespace
+
+IndirizzoELabel::IndirizzoELabel(const QDir& programFolder, Orientation orientation, int position,
+                                 QWidget* parent)
+    : QDialog(parent)
+    , programFolder_(programFolder)
+    , orientation_(orientation)
+    , position_(position) {
+    MakeFixedDialog(this, QStringLiteral("frmIndirizzoELabel"), tr(" Indirizzo delle pagine"),
+                    WindowSize);
+
+    auto* intro = new QLabel(
+        tr("L'indirizzo del sito sotto cui metterai la cartella E-label con le pagine "
+           "dell'etichetta elettronica. Vale per tutte le schede: ogni QR code aggiunge il nome "
+           "della pagina della sua scheda, che non cambia mai."),
+        this);
+    intro->setWordWrap(true);
+    txtIndirizzoBase_ = new QLineEdit(this);
+    txtIndirizzoBase_->setObjectName(QStringLiteral("txtIndirizzoBase"));
+    txtIndirizzoBase_->setPlaceholderText(tr("es. https://www.cantinarossi.it/etichette/"));
+    txtIndirizzoBase_->setText(ReadELabelBase(programFolder));
+    lblPagina_ = new QLabel(this);
+    lblPagina_->setObjectName(QStringLiteral("lblPagina"));
+    lblPagina_->setWordWrap(true);
+    lblPagina_->setTextFormat(Qt::PlainText);
+    lblPagina_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* btnAnnulla = new QPushButton(tr("Annulla"), this);
+    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
+    auto* btnSalva = new QPushButton(tr("Salva"), this);
+    btnSalva->setObjectName(QStringLiteral("btnSalva"));
+    for (QPushButton* button : {btnAnnulla, btnSalva}) {
+        button->setAutoDefault(false);
+        button->setMinimumSize(120, 28);
+    }
+    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnSalva, &QPushButton::clicked, this, &IndirizzoELabel::btnSalvaClick);
+    connect(txtIndirizzoBase_, &QLineEdit::textChanged, this, &IndirizzoELabel::Refresh);
+    connect(txtIndirizzoBase_, &QLineEdit::returnPressed, this, &IndirizzoELabel::btnSalvaClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnAnnulla);
+    buttons->addStretch();
+    buttons->addWidget(btnSalva);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(txtIndirizzoBase_);
+    layout->addWidget(lblPagina_, 1);
+    layout->addLayout(buttons);
+    Refresh();
+}
+
+void IndirizzoELabel::Refresh() {
+    const BaseAddress base = CheckBaseAddress(txtIndirizzoBase_->text());
+    QPalette palette = lblPagina_->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
+    if (!base.error.isEmpty()) {
+        lblPagina_->setText(base.error);
+        palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    } else if (base.address.isEmpty()) {
+        lblPagina_->setText(tr("Senza indirizzo il QR code dell'etichetta elettronica non si "
+                               "stampa, e la retro-etichetta riporta ingredienti e tabella."));
+    } else if (position_ > 0) {
+        // What the QR code of this card will encode, the "/" added shown with it.
+        lblPagina_->setText(tr("Il QR code di questa scheda porterà a:\n%1")
+                                .arg(ELabelAddress(base.address, orientation_, position_)));
+    } else {
+        lblPagina_->setText(tr("Le pagine saranno, per esempio:\n%1")
+                                .arg(ELabelAddress(base.address, orientation_, 1)));
+    }
+    lblPagina_->setPalette(palette);
+}
+
+void IndirizzoELabel::btnSalvaClick() {
+    const BaseAddress base = CheckBaseAddress(txtIndirizzoBase_->text());
+    if (!base.error.isEmpty()) {
+        ShowMessage(this, MessageKind::Warning,
+                    tr("Attenzione: l'indirizzo non si può usare.\n\r\n\r%1").arg(base.error));
+        txtIndirizzoBase_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!WriteELabelBase(programFolder_, base.address)) {
+        ShowMessage(this, MessageKind::Error,
+                    tr("Attenzione: non è stato possibile salvare l'indirizzo nel file "
+                       "Brindora.ini.\n\r\n\rAccertarsi di possedere i privilegi di scrittura "
+                       "nella cartella di installazione del programma."));
+        return;
+    }
+    accept();
+}

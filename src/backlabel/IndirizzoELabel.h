@@ -1,0 +1,30 @@
+#pragma once
+
+#include "archive/Orientation.h"
+
+#include <QDialog>
+#include <QDir>
+
+class QLabel;
+class QLineEdit;
+
+/// The base address of the electronic labels' pages (`frmIndirizzoELabel`): where the winery
+/// puts the folder E-label on its web site. Typed once for every card, checked as it is typed
+/// (the page of the card at `position` shown as its QR code will encode it), and kept in
+/// Brindora.ini by "Salva"; "Annulla" changes nothing.
+class IndirizzoELabel : public QDialog {
+    Q_OBJECT
+public:
+    IndirizzoELabel(const QDir& programFolder, Orientation orientation, int position,
+                    QWidget* parent = nullptr);
+
+private:
+    void Refresh();
+    void btnSalvaClick();
+
+    QDir programFolder_;
+    Orientation orientation_;
+    int position_;
+    QLineEdit* txtIndirizzoBase_ = nullptr;
+    QLabel* lblPagina_ = nullptr;
+};

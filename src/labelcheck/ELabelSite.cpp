@@ -1,0 +1,86 @@
+#include "ELabelSite.h"
+
+#include "LabelCheck.h"
+#include "archive/Archive.h"
+#include "archive/FileError.h"
+#include "backlabel/Nutrition.h"
+#include "printing/LabelTemplate.h"
+#include "report/Report.h"
+#include "report/TextView.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("ELabelSite", text);
+}
+
+} // namespace
+
+ELabelPage ELabelPageOf(const TScheda& card, const BackLabel& backLabel, Orientation orientation,
+                        int position) {
+    // The card's front as it prints, so the page repeats what the labels say.
+    const std::unique_ptr<Report> label = LabelTemplate(orientation);
+    FillLabel(*label, QImage(), card);
+    const FromFront front = TakeFromFront(*label, card);
+
+    ELabelPage page;
+    page.orientation = orientation;
+    page.position = position;
+    page.backLabel = backLabel;
+    const auto* name = label->FindObject<TextView>(QStringLiteral("txtNome"));
+    page.product = name && !name->text().isEmpty() ? name->text() : LoadText(card.Prodotto);
+    const QString lot = LoadText(card.Lotto);
+    for (const LabelText& pair : LabelTexts) {
+        const auto* view = label->FindObject<TextView>(QLatin1String(pair.View));
+        if (!view || view->text() == page.product)
+            continue;
+        const QList<ParticularMatch> matches = FindParticulars(view->text(), lot);
+        if (std::any_of(matches.begin(), matches.end(), [](const ParticularMatch& match) {
+                return match.particular == Particular::Category;
+            })) {
+            page.category = view->text();
+            break;
+        }
+    }
+    page.bottler = front.bottler;
+    page.allergens =
+        front.allergens.isEmpty() ? AllergenStatement(backLabel.ingredients) : front.allergens;
+    return page;
+}
+
+ELabelPagesMade GenerateELabelPages(const QDir& programFolder) {
+    ELabelPagesMade made;
+    std::vector<ELabelPage> pages;
+    for (const Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
+        const QString path = ArchivePath(programFolder, orientation);
+        if (!QFileInfo::exists(path))
+            continue; // no cards yet
+        try {
+            // Read only: generating pages must neither create nor lock an archive. A damaged
+            // piece after the last whole card is for the archive check to tell.
+            OpenArchive(path, ArchiveAccess::ReadOnly)
+                .ReadWholeCards([&](int position, const TScheda& card) {
+                    const QString backPath = BackLabelPath(programFolder, orientation, position);
+                    const BackLabelRead back = ReadBackLabel(backPath);
+                    if (back.file == BackLabelFile::Damaged)
+                        made.leftOut.append(
+                            Translated("la scheda %1 di %2: il file %3 della retro-etichetta è "
+                                       "danneggiato")
+                                .arg(position)
+                                .arg(Info(orientation).ArchiveFile,
+                                     QDir::toNativeSeparators(
+                                         programFolder.relativeFilePath(backPath))));
+                    else if (back.backLabel.eLabel)
+                        pages.push_back(ELabelPageOf(card, back.backLabel, orientation, position));
+                });
+        } catch (const FileError& error) {
+            made.leftOut.append(Translated("le schede di %1: l'archivio non si legge (%2)")
+                                    .arg(Info(orientation).ArchiveFile, error.Reason()));
+        }
+    }
+    made.written = WriteELabelPages(programFolder, pages);
+    return made;
+}

@@ -1,0 +1,413 @@
+// The pages of the electronic labels: each read back with a real (XML) parser for what it shows
+// in Italian and in English, for what it must not hold (scripts, pictures, addresses outside the
+// page, markup from the user's texts), the index that lists them, and "Genera pagine" over both
+// archives of a program folder, with what it leaves alone and what it cannot write.
+
+#include "archive/Archive.h"
+#include "backlabel/ELabel.h"
+#include "backlabel/ELabelPages.h"
+#include "labelcheck/ELabelSite.h"
+#include "support/DiskFull.h"
+#include "support/Files.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <QGuiApplication>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+// An element of a page as the parser read it: its name, attributes, the language it is in (its
+// own or its closest ancestor's), the text directly or deeply inside it.
+struct Element {
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString lang;
+    QString text;
+    QString parent;
+
+    QString attribute(const char* attributeName) const {
+        return attributes.value(QLatin1String(attributeName)).toString();
+    }
+};
+
+struct ParsedPage {
+    QList<Element> elements;
+    QString error; ///< the parser's, empty when it read the whole page
+
+    QList<Element> all(const QString& name, const QString& lang = {}) const {
+        QList<Element> found;
+        for (const Element& element : elements) {
+            if (element.name == name && (lang.isEmpty() || element.lang == lang))
+                found.append(element);
+        }
+        return found;
+    }
+    QStringList texts(const QString& name, const QString& lang = {}) const {
+        QStringList found;
+        for (const Element& element : all(name, lang))
+            found << element.text;
+        return found;
+    }
+};
+
+// Reads `html` strictly: anything not escaped (a bare "&" or "<" in a text) is an error.
+ParsedPage Parse(const QByteArray& html) {
+    ParsedPage page;
+    QXmlStreamReader xml(html);
+    QList<qsizetype> open; // indexes of the elements not yet closed
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            Element element;
+            element.name = xml.name().toString();
+            element.attributes = xml.attributes();
+            element.lang = element.attribute("lang");
+            if (!open.isEmpty()) {
+                const Element& parent = page.elements[open.last()];
+                element.parent = parent.name;
+                if (element.lang.isEmpty())
+                    element.lang = parent.lang;
+            }
+            page.elements.append(element);
+            open.append(page.elements.size() - 1);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+            for (const qsizetype index : open)
+                page.elements[index].text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        page.error = xml.errorString();
+    return page;
+}
+
+// What a page may be built of: text, headings, a table, lists and links within the page.
+const QSet<QString> AllowedElements = {
+    QStringLiteral("html"),  QStringLiteral("head"),   QStringLiteral("meta"),
+    QStringLiteral("title"), QStringLiteral("style"),  QStringLiteral("body"),
+    QStringLiteral("main"),  QStringLiteral("header"), QStringLiteral("section"),
+    QStringLiteral("h1"),    QStringLiteral("h2"),     QStringLiteral("p"),
+    QStringLiteral("a"),     QStringLiteral("strong"), QStringLiteral("br"),
+    QStringLiteral("table"), QStringLiteral("thead"),  QStringLiteral("tbody"),
+    QStringLiteral("tr"),    QStringLiteral("th"),     QStringLiteral("td"),
+    QStringLiteral("ul"),    QStringLiteral("li")};
+
+// Nothing that runs, loads or sends anything: no element outside the list, no event handler, no
+// link or source out of the page, no style that fetches.
+void CheckSelfContained(const QByteArray& html, const ParsedPage& page) {
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QVERIFY(!page.elements.isEmpty());
+    for (const Element& element : page.elements) {
+        QVERIFY2(AllowedElements.contains(element.name), qPrintable(element.name));
+        for (const QXmlStreamAttribute& attribute : element.attributes) {
+            QVERIFY2(!attribute.name().startsWith(u"on") && attribute.name() != u"src",
+                     qPrintable(attribute.name().toString()));
+            if (attribute.name() == u"href")
+                QVERIFY2(!attribute.value().contains(u':') && !attribute.value().startsWith(u"//"),
+                         qPrintable(attribute.value().toString()));
+        }
+    }
+    for (const QString& style : page.texts(QStringLiteral("style")))
+        QVERIFY(!style.contains(QStringLiteral("url(")) &&
+                !style.contains(QStringLiteral("@import")));
+    QVERIFY(!html.contains("://"));
+    QVERIFY(!html.contains("<script") && !html.contains("cookie"));
+}
+
+// A page whose texts hold every character markup gives a meaning to.
+ELabelPage Tricky() {
+    ELabelPage page;
+    page.orientation = Orientation::Verticale;
+    page.position = 12;
+    page.product = QStringLiteral("Rosso \"di\" <Collina> & co");
+    page.category = QStringLiteral("Vino rosso d'Italia");
+    page.bottler = QStringLiteral("Imbottigliato da Rossi & Figli - Alba (CN) - Italia");
+    page.allergens = QStringLiteral("Contiene solfiti e latte");
+    BackLabel& back = page.backLabel;
+    back.ingredients = QStringLiteral("uve <b>scelte</b> & mosto, conservanti: SOLFITI, "
+                                      "chiarificanti: LATTE, <script>alert(1)</script>");
+    back[Analyte::Alcohol] = 13.5;
+    back[Analyte::Sugar] = 2;
+    back[Analyte::Acidity] = 5.5;
+    back[Analyte::Glycerol] = 9;
+    back[Nutrient::Fat] = {std::nullopt, true};
+    back[Nutrient::Saturates] = {std::nullopt, true};
+    back[Nutrient::Protein] = {0.1, false};
+    back[Nutrient::Salt] = {std::nullopt, true};
+    back.eLabel = true;
+    return page;
+}
+
+TScheda Card(const QString& nome, const QString& sottotitolo, const QString& rigo) {
+    TScheda card;
+    StoreText(card.Prodotto, nome + QStringLiteral(" 2023"));
+    StoreText(card.Nome, nome);
+    StoreText(card.Sottotitolo, sottotitolo);
+    StoreText(card.Rigo01, rigo);
+    StoreText(card.Rosso, QStringLiteral("Contiene solfiti"));
+    return card;
+}
+
+} // namespace
+
+class TestELabel : public QObject {
+    Q_OBJECT
+private slots:
+    void pageSaysWhatTheLabelsSayInItalianAndEnglish();
+    void textsAreEscapedWhateverTheyHold();
+    void indexListsEveryPage();
+    void pagesOfBothArchivesAreGenerated();
+    void pagesThatCannotBeWrittenAreTold();
+};
+
+// The product, the ingredients with the allergens emphasised, the allergen statement, the
+// declaration per 100 ml as a table with the energy in kJ and kcal, the negligible amounts and
+// the bottler: in Italian, then again in English with the English names; one column for a
+// phone, its fingerprint in the head.
+void TestELabel::pageSaysWhatTheLabelsSayInItalianAndEnglish() {
+    const ELabelPage tricky = Tricky();
+    const QByteArray html = ELabelPageHtml(tricky);
+    if (const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS"); !shots.isEmpty())
+        WriteBytes(shots + QStringLiteral("/etichetta_elettronica.html"), html);
+    const ParsedPage page = Parse(html);
+    CheckSelfContained(html, page);
+    QVERIFY(
+        html.startsWith("<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\" />\n"
+                        "<meta name=\"viewport\" content=\"width=device-width, "
+                        "initial-scale=1\" />\n"));
+    QCOMPARE(page.all(QStringLiteral("html")).front().attribute("lang"), QStringLiteral("it"));
+    QStringList metas;
+    for (const Element& meta : page.all(QStringLiteral("meta")))
+        metas << meta.attribute("name") + u'=' + meta.attribute("content") +
+                     meta.attribute("charset");
+    QCOMPARE(metas,
+             (QStringList{QStringLiteral("=utf-8"),
+                          QStringLiteral("viewport=width=device-width, initial-scale=1"),
+                          QStringLiteral("brindora-impronta=") + ELabelFingerprint(tricky)}));
+    QCOMPARE(page.texts(QStringLiteral("h1")), QStringList{tricky.product});
+    QCOMPARE(page.texts(QStringLiteral("title")),
+             QStringList{tricky.product + QStringLiteral(" – Ingredienti e valori nutrizionali")});
+    QCOMPARE(page.all(QStringLiteral("section")).size(), 2);
+
+    const QString ingredients = tricky.backLabel.ingredients;
+    QCOMPARE(
+        page.texts(QStringLiteral("h2"), QStringLiteral("it")),
+        (QStringList{QStringLiteral("Ingredienti"), QStringLiteral("Dichiarazione nutrizionale"),
+                     QStringLiteral("Imbottigliatore")}));
+    QCOMPARE(page.texts(QStringLiteral("h2"), QStringLiteral("en")),
+             (QStringList{QStringLiteral("Ingredients"), QStringLiteral("Nutrition declaration"),
+                          QStringLiteral("Bottler")}));
+    QCOMPARE(page.texts(QStringLiteral("p"), QStringLiteral("it")),
+             (QStringList{tricky.category, QStringLiteral("English"), ingredients,
+                          QStringLiteral("Contiene solfiti e latte"),
+                          QStringLiteral("Contiene quantità trascurabili di grassi, acidi grassi "
+                                         "saturi e sale."),
+                          tricky.bottler}));
+    // The user's own ingredients as written, in the English section too.
+    QCOMPARE(page.texts(QStringLiteral("p"), QStringLiteral("en")),
+             (QStringList{ingredients, QStringLiteral("Contains sulphites and milk"),
+                          QStringLiteral("Contains negligible amounts of fat, saturates and "
+                                         "salt."),
+                          tricky.bottler}));
+    QStringList strong;
+    for (const Element& element : page.all(QStringLiteral("strong"), QStringLiteral("it")))
+        strong << element.text;
+    QCOMPARE(strong, (QStringList{QStringLiteral("SOLFITI"), QStringLiteral("LATTE"),
+                                  QStringLiteral("Contiene solfiti e latte")}));
+
+    // Row by row: the item, then its figure, as the Commission's guidance rounds it (13,5% vol,
+    // 2 g/l sugar, 5,5 acidity, 9 glycerol: 328 kJ, 79 kcal, carbohydrate 1,1 g).
+    const auto rows = [&page](const QString& lang) {
+        QStringList cells;
+        for (const Element& element : page.elements) {
+            if (element.lang == lang && element.parent == u"tr" && !element.text.isEmpty())
+                cells << element.text;
+        }
+        return cells;
+    };
+    QCOMPARE(rows(QStringLiteral("it")),
+             (QStringList{QStringLiteral("per 100 ml"), QStringLiteral("Valore energetico"),
+                          QStringLiteral("328 kJ / 79 kcal"), QStringLiteral("Carboidrati"),
+                          QStringLiteral("1,1 g"), QStringLiteral("di cui zuccheri"),
+                          QStringLiteral("<0,5 g"), QStringLiteral("Proteine"),
+                          QStringLiteral("<0,5 g")}));
+    QCOMPARE(rows(QStringLiteral("en")),
+             (QStringList{QStringLiteral("per 100 ml"), QStringLiteral("Energy"),
+                          QStringLiteral("328 kJ / 79 kcal"), QStringLiteral("Carbohydrate"),
+                          QStringLiteral("1.1 g"), QStringLiteral("of which sugars"),
+                          QStringLiteral("<0.5 g"), QStringLiteral("Protein"),
+                          QStringLiteral("<0.5 g")}));
+    // The only link leads to the English section of the same page.
+    QCOMPARE(page.all(QStringLiteral("a")).size(), 1);
+    QCOMPARE(page.all(QStringLiteral("a")).front().attribute("href"), QStringLiteral("#en"));
+    QCOMPARE(page.all(QStringLiteral("section")).back().attribute("id"), QStringLiteral("en"));
+}
+
+// Whatever a user typed goes into the page as text: "&", "<", ">", quotes and markup of its own
+// arrive as the characters they are, and open nothing.
+void TestELabel::textsAreEscapedWhateverTheyHold() {
+    ELabelPage page = Tricky();
+    page.product = QStringLiteral("</h1><script>alert('x')</script>");
+    page.category = QStringLiteral("\"><img src=x onerror=alert(1)>");
+    page.bottler = QStringLiteral("A & B <i>&amp;</i> 'C'");
+    page.allergens = QStringLiteral("Contiene <LATTE>");
+    page.backLabel.ingredients = QStringLiteral("&lt; SOLFITI > \"e\" 'uve'\nseconda riga");
+    const QByteArray html = ELabelPageHtml(page);
+    const ParsedPage parsed = Parse(html);
+    CheckSelfContained(html, parsed);
+    QCOMPARE(parsed.texts(QStringLiteral("h1")), QStringList{page.product});
+    QVERIFY(parsed.texts(QStringLiteral("p")).contains(page.category));
+    QVERIFY(parsed.texts(QStringLiteral("p"), QStringLiteral("en")).contains(page.bottler));
+    QVERIFY(parsed.texts(QStringLiteral("p"), QStringLiteral("it")).contains(page.allergens));
+    // A line break of the ingredients is one on the page.
+    QVERIFY(parsed.texts(QStringLiteral("p"), QStringLiteral("it"))
+                .contains(QStringLiteral("&lt; SOLFITI > \"e\" 'uve'seconda riga")));
+    QVERIFY(html.contains("&amp;lt; <strong>SOLFITI</strong> &gt; &quot;e&quot; &#39;uve&#39;<br />"
+                          "seconda riga"));
+    QVERIFY(html.contains("<h1>&lt;/h1&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;</h1>"));
+}
+
+void TestELabel::indexListsEveryPage() {
+    ELabelPage vertical = Tricky();
+    ELabelPage horizontal = Tricky();
+    horizontal.orientation = Orientation::Orizzontale;
+    horizontal.position = 3;
+    horizontal.product = QStringLiteral("Bianco & Nero");
+    const QByteArray html = ELabelIndexHtml({vertical, horizontal});
+    const ParsedPage index = Parse(html);
+    CheckSelfContained(html, index);
+    QStringList links;
+    for (const Element& link : index.all(QStringLiteral("a")))
+        links << link.attribute("href") + u' ' + link.text;
+    QCOMPARE(links, (QStringList{QStringLiteral("v-0012.html ") + vertical.product,
+                                 QStringLiteral("o-0003.html Bianco & Nero")}));
+    QCOMPARE(index.texts(QStringLiteral("li")),
+             (QStringList{vertical.product + QStringLiteral(" — etichette verticali, scheda 12"),
+                          QStringLiteral("Bianco & Nero — etichette orizzontali, scheda 3")}));
+    QCOMPARE(index.all(QStringLiteral("meta")).size(), 2); // no fingerprint of its own
+}
+
+// Genera pagine over a program folder: a page for each card of either archive with the e-label
+// on and nothing for the others, the index of them; a damaged back-label file or an archive that
+// cannot be read is told; other files of the folder, an old page among them, are left as they
+// are.
+void TestELabel::pagesOfBothArchivesAreGenerated() {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    BackLabel eLabel = Tricky().backLabel;
+    BackLabel plain = eLabel;
+    plain.eLabel = false;
+    {
+        Archive vertical = OpenArchive(dir, Orientation::Verticale, ArchiveAccess::Write);
+        vertical.AppendCard(Card(QStringLiteral("Barolo"), QStringLiteral("DOCG"),
+                                 QStringLiteral("Imbottigliato da Rossi, Alba")));
+        vertical.AppendCard(Card(QStringLiteral("Dolcetto"), QStringLiteral("DOC"), QString()));
+        vertical.AppendCard(
+            Card(QStringLiteral("Nebbiolo"), QStringLiteral("Vino rosso"), QString()));
+        vertical.AppendCard(Card(QStringLiteral("Arneis"), QStringLiteral("DOCG"), QString()));
+        vertical.Close();
+        Archive horizontal = OpenArchive(dir, Orientation::Orizzontale, ArchiveAccess::Write);
+        horizontal.AppendCard(Card(QStringLiteral("Vino rosso"), QString(), QString()));
+        horizontal.Close();
+    }
+    QVERIFY(WriteBackLabel(dir, Orientation::Verticale, 1, eLabel));
+    QVERIFY(WriteBackLabel(dir, Orientation::Verticale, 2, plain));
+    QVERIFY(WriteBytes(BackLabelPath(dir, Orientation::Verticale, 3), "[Codici]\nELabel=forse\n"));
+    QVERIFY(WriteBackLabel(dir, Orientation::Orizzontale, 1, eLabel));
+    const QString old = folder.filePath(QStringLiteral("E-label/v-0002.html"));
+    const QString other = folder.filePath(QStringLiteral("E-label/logo.svg"));
+    QVERIFY(WriteBytes(old, "<p>vecchia</p>"));
+    QVERIFY(WriteBytes(other, "<svg/>"));
+
+    const ELabelPagesMade made = GenerateELabelPages(dir);
+    QVERIFY2(made.written.ok(), qPrintable(made.written.failed + made.written.reason));
+    QCOMPARE(made.written.written, 2);
+    QCOMPARE(made.leftOut,
+             QStringList{QStringLiteral("la scheda 3 di Etichette_Verticali.pro: il file "
+                                        "Retro_Etichette_Verticali/Retro_3.ini della "
+                                        "retro-etichetta è danneggiato")});
+    QCOMPARE(FileBytes(old), QByteArray("<p>vecchia</p>"));
+    QCOMPARE(FileBytes(other), QByteArray("<svg/>"));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("E-label/v-0004.html"))));
+
+    // Each page says what its card's labels say, and carries the card's fingerprint.
+    const QByteArray barolo = FileBytes(folder.filePath(QStringLiteral("E-label/v-0001.html")));
+    const ParsedPage baroloPage = Parse(barolo);
+    CheckSelfContained(barolo, baroloPage);
+    QCOMPARE(baroloPage.texts(QStringLiteral("h1")), QStringList{QStringLiteral("Barolo")});
+    QCOMPARE(baroloPage.texts(QStringLiteral("p")).front(), QStringLiteral("DOCG"));
+    QVERIFY(baroloPage.texts(QStringLiteral("p"))
+                .contains(QStringLiteral("Imbottigliato da Rossi, Alba")));
+    const TScheda baroloCard = OpenArchive(dir, Orientation::Verticale).ReadCard(1);
+    QCOMPARE(ReadELabelFingerprint(folder.filePath(QStringLiteral("E-label/v-0001.html"))),
+             ELabelFingerprint(ELabelPageOf(baroloCard, eLabel, Orientation::Verticale, 1)));
+    // A name that is the category is not said twice.
+    const ParsedPage rosso =
+        Parse(FileBytes(folder.filePath(QStringLiteral("E-label/o-0001.html"))));
+    QCOMPARE(rosso.texts(QStringLiteral("h1")), QStringList{QStringLiteral("Vino rosso")});
+    QCOMPARE(rosso.all(QStringLiteral("header")).front().text.count(QStringLiteral("Vino rosso")),
+             1);
+
+    const ParsedPage index =
+        Parse(FileBytes(folder.filePath(QStringLiteral("E-label/index.html"))));
+    QStringList links;
+    for (const Element& link : index.all(QStringLiteral("a")))
+        links << link.attribute("href");
+    QCOMPARE(links, (QStringList{QStringLiteral("v-0001.html"), QStringLiteral("o-0001.html")}));
+
+    // An archive that cannot be read: its cards get no page, and it is said.
+    QVERIFY(QFile::remove(ArchivePath(dir, Orientation::Orizzontale)));
+    QVERIFY(dir.mkdir(QStringLiteral("Etichette_Orizzontali.pro")));
+    const ELabelPagesMade again = GenerateELabelPages(dir);
+    QCOMPARE(again.written.written, 1);
+    QCOMPARE(again.leftOut.size(), 2);
+    QVERIFY2(again.leftOut.back().startsWith(QStringLiteral(
+                 "le schede di Etichette_Orizzontali.pro: l'archivio non si legge (")),
+             qPrintable(again.leftOut.back()));
+}
+
+// A folder that takes no new file, a disk that fills up: the file that could not be written is
+// named with the system's reason, and the page that was there stays whole.
+void TestELabel::pagesThatCannotBeWrittenAreTold() {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString page = folder.filePath(QStringLiteral("E-label/v-0012.html"));
+    QVERIFY(WriteBytes(page, "<p>prima</p>"));
+    const std::vector<ELabelPage> pages{Tricky()};
+    {
+        const ReadOnlyFolder readOnly(folder.filePath(QStringLiteral("E-label")));
+        const ELabelPagesWritten written = WriteELabelPages(dir, pages);
+        QCOMPARE(written.failed, QStringLiteral("E-label/v-0012.html"));
+        QVERIFY(!written.reason.isEmpty());
+        QCOMPARE(written.written, 0);
+    }
+    {
+        const DiskFull full(100);
+        const ELabelPagesWritten written = WriteELabelPages(dir, pages);
+        QCOMPARE(written.failed, QStringLiteral("E-label/v-0012.html"));
+    }
+    QCOMPARE(FileBytes(page), QByteArray("<p>prima</p>"));
+    // A file where the folder should be.
+    QTemporaryDir other;
+    QVERIFY(WriteBytes(other.filePath(QStringLiteral("E-label")), "x"));
+    const ELabelPagesWritten written = WriteELabelPages(QDir(other.path()), pages);
+    QCOMPARE(written.failed, QStringLiteral("E-label"));
+}
+
+// The front labels are laid out with their fonts: the GUI application, no window.
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    TestELabel test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_elabel.moc"
