@@ -8,6 +8,7 @@
 #include "archive/Archive.h"
 #include "archive/Logo.h"
 #include "attachments/AllegaCartella.h"
+#include "backlabel/ELabel.h"
 #include "backlabel/RetroEtichetta.h"
 #include "editor/Editor.h"
 #include "export/ExpEtichette.h"
@@ -181,6 +182,15 @@ BackLabel SampleBackLabel() {
     return back;
 }
 
+// The sample with a bar code and an electronic label.
+BackLabel SampleCodedBackLabel() {
+    BackLabel back = SampleBackLabel();
+    back.ean = QStringLiteral("8001234567897");
+    back.printEan = true;
+    back.eLabel = true;
+    return back;
+}
+
 // A label as printed on paper: its part of the sheet, at 200 dpi.
 QImage PrintedLabel(const Report& label, QSizeF labelMm) {
     constexpr int Dpi = 200;
@@ -230,7 +240,8 @@ int main(int argc, char* argv[]) {
             throw std::runtime_error("no temporary folder");
         const QDir folder(sample.path());
         WriteSampleArchive(folder);
-        if (!WriteSheetSettings(folder, SampleSheet, QString(), {}))
+        if (!WriteSheetSettings(folder, SampleSheet, QString(), {}) ||
+            !WriteELabelBase(folder, QStringLiteral("https://www.cantinarossi.it/etichette/")))
             throw std::runtime_error("cannot write the sample's print settings");
 
         Avvio frmAvvio(folder);
@@ -334,7 +345,10 @@ int main(int argc, char* argv[]) {
             {HelpTopic::BackLabel, 1,
              QT_TRANSLATE_NOOP("Guida", "La finestra della retro-etichetta"),
              [&] {
-                 RetroEtichetta frmRetro(SampleBackLabel(), &frmVerticali);
+                 // The screen as a winery with its codes sees it: Genera pagine shown.
+                 const RetroContext context{folder, Orientation::Verticale, 1,
+                                            [](QWidget*, const BackLabel&) {}};
+                 RetroEtichetta frmRetro(SampleCodedBackLabel(), context, &frmVerticali);
                  return Grab(frmRetro);
              }},
             {HelpTopic::BackLabel, 4,
@@ -343,6 +357,16 @@ int main(int argc, char* argv[]) {
                  const std::unique_ptr<Report> back =
                      FilledBackLabel(Orientation::Verticale, SampleBackLabel(), *filled,
                                      OpenArchive(folder, Orientation::Verticale).ReadCard(1));
+                 return PrintedLabel(*back, labelMm);
+             }},
+            {HelpTopic::BackLabel, 6,
+             QT_TRANSLATE_NOOP("Guida", "La retro-etichetta con il codice a barre e "
+                                        "l'etichetta elettronica"),
+             [&] {
+                 const std::unique_ptr<Report> back = FilledBackLabel(
+                     Orientation::Verticale, SampleCodedBackLabel(), *filled,
+                     OpenArchive(folder, Orientation::Verticale).ReadCard(1),
+                     ELabelAddress(ReadELabelBase(folder), Orientation::Verticale, 1));
                  return PrintedLabel(*back, labelMm);
              }},
         };

@@ -394,6 +394,34 @@ const std::vector<Entry>& Entries() {
                  "del fronte."),
              QT_TRANSLATE_NOOP(
                  "Guida",
+                 "Nel Codice EAN si scrive il codice a barre che le casse dei negozi leggono: le "
+                 "sue 13 cifre, oppure le prime 12, e Brindora calcola la cifra di controllo e "
+                 "completa il codice. Lettere, cifre in più o in meno e una cifra di controllo "
+                 "sbagliata vengono segnalate sotto la casella. Con \"Stampa il codice a barre\" "
+                 "la retro-etichetta lo stampa nel suo angolo, con le cifre e i margini bianchi, "
+                 "grande quanto l'angolo permette tra l'80 e il 100 % della grandezza nominale, "
+                 "mai tagliato in altezza."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Con \"Etichetta elettronica (QR code)\" la retro-etichetta stampa un QR code con "
+                 "la didascalia \"Ingredienti e valori nutrizionali\": gli ingredienti e la "
+                 "dichiarazione nutrizionale passano alla sua pagina web, mentre il valore "
+                 "energetico e gli allergeni restano stampati. Il codice porta all'indirizzo "
+                 "scritto una volta per tutte con \"Indirizzo delle pagine...\" (per esempio "
+                 "https://www.cantinarossi.it/etichette/), seguito dal nome della pagina della "
+                 "scheda, che non cambia mai (v-0012.html per la scheda verticale 12): "
+                 "un'etichetta già stampata continua a funzionare. Una scheda non ancora salvata "
+                 "non ha posizione, e il suo QR code si stampa dal primo salvataggio."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Genera pagine scrive nella cartella E-label del programma una pagina per ogni "
+                 "scheda salvata con l'etichetta elettronica, in italiano e in inglese, e "
+                 "l'indice index.html; le pagine non hanno script, cookie né pubblicità e si "
+                 "leggono bene sul telefono. La cartella va copiata così com'è nel sito, "
+                 "all'indirizzo delle pagine. Quando una scheda cambia, il controllo "
+                 "dell'etichetta avverte che la sua pagina va generata di nuovo."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
                  "La retro-etichetta si conserva con la scheda quando si preme Salva, in un file "
                  "Retro_<posizione>.ini accanto al logo; Duplica la copia nella nuova scheda. "
                  "Per stamparla, la scheda Etichette della finestra di stampa offre \"Stampa: "

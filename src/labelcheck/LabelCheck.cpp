@@ -787,19 +787,27 @@ std::vector<Finding> CheckLabel(const Report& label, const TScheda& card, const 
 FromFront TakeFromFront(const Report& label, const TScheda& card) {
     const QString lot = LoadText(card.Lotto);
     FromFront front;
-    for (const LabelText& pair : LabelTexts) {
-        const auto* view = label.FindObject<TextView>(QLatin1String(pair.View));
-        if (!view)
-            continue;
-        const QString text = view->text();
+    const auto textOf = [&](std::size_t i) {
+        const auto* view = i < LabelTexts.size()
+                               ? label.FindObject<TextView>(QLatin1String(LabelTexts[i].View))
+                               : nullptr;
+        return view ? view->text() : QString();
+    };
+    for (std::size_t i = 0; i < LabelTexts.size(); ++i) {
+        const QString text = textOf(i);
         for (const ParticularMatch& match : FindParticulars(text, lot)) {
             const QString words = text.mid(match.start, match.length);
             switch (match.particular) {
             case Particular::Bottler:
             case Particular::Producer:
-                // The wording with the name and the place after it.
-                if (front.bottler.isEmpty())
+                // The wording with the name and the place after it; a label that writes the
+                // wording alone on its line ("Imbottigliato da") has them on the next one.
+                if (front.bottler.isEmpty()) {
                     front.bottler = text.mid(match.start).trimmed();
+                    if (text.mid(match.start + match.length).trimmed().isEmpty() &&
+                        !textOf(i + 1).trimmed().isEmpty())
+                        front.bottler += u' ' + textOf(i + 1).trimmed();
+                }
                 break;
             case Particular::Lot:
                 if (front.lot.isEmpty())

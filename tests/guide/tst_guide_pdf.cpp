@@ -25,10 +25,11 @@ QString Words(const QString& text) {
     return QString(text).replace(blanks, QStringLiteral(" ")).trimmed();
 }
 
-// The lines of a page as a reader sees them; a word that a line ends in its hyphen goes on
-// with the next line ("--" and "schede" are "--schede"), as in a book.
+// The lines of a page as a reader sees them; a word that a line ends in its hyphen or a slash
+// goes on with the next line ("--" and "schede" are "--schede", "https://" and "www..." one
+// address), as in a book.
 QStringList Lines(QString page) {
-    static const QRegularExpression brokenAtHyphen(QStringLiteral("(\\S-)[ \\t]*\\n\\s*"));
+    static const QRegularExpression brokenAtHyphen(QStringLiteral("(\\S[-/])[ \\t]*\\n\\s*"));
     page.replace(brokenAtHyphen, QStringLiteral("\\1"));
     QStringList lines;
     for (const QString& line : page.split(u'\n')) {
@@ -177,6 +178,7 @@ void TestGuidePdf::showsTheScreens() {
         "L'anteprima di stampa con il controllo dell'etichetta",
         "La finestra della retro-etichetta",
         "La retro-etichetta verticale stampata",
+        "La retro-etichetta con il codice a barre e l'etichetta elettronica",
     };
     for (const char* caption : captions)
         QVERIFY2(body_.contains(QString::fromUtf8(caption)), caption);

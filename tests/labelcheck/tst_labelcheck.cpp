@@ -465,6 +465,12 @@ void TestLabelCheck::frontTextsTheBackLabelRepeats_data() {
         << QStringList{QStringLiteral("Imbottigliato all'origine da Rossi - Alba - Italia"),
                        QStringLiteral("Lotto L24-07"), QStringLiteral("0,75 l"),
                        QStringLiteral("Contiene solfiti e albumina")};
+    QTest::newRow("the name on the line after the wording")
+        << ViewTexts{{QStringLiteral("txtRigo01"), QStringLiteral("Imbottigliato all'origine da")},
+                     {QStringLiteral("txtRigo02"), QStringLiteral("Cantina Colle Aureo - Gaiole (SI)")}}
+        << QString()
+        << QStringList{QStringLiteral("Imbottigliato all'origine da Cantina Colle Aureo - Gaiole (SI)"),
+                       QString(), QString(), QString()};
     QTest::newRow("the card's lot without a mark")
         << ViewTexts{{QStringLiteral("txtCalce"), QStringLiteral("24-07")}}
         << QStringLiteral("24-07")
