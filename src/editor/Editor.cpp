@@ -1,27 +1,22 @@
 #include "Editor.h"
 
 #include "CheckLine.h"
+#include "EditorControls.h"
 #include "EditorLayout.h"
 #include "LabelMockup.h"
 #include "Price.h"
-#include "Zoom.h"
 #include "archive/AnsiText.h"
 #include "archive/Archive.h"
 #include "archive/FileError.h"
 #include "archive/Logo.h"
-#include "archive/ProgramSettings.h"
 #include "attachments/AllegaCartella.h"
 #include "backlabel/ELabel.h"
-#include "backlabel/RetroEtichetta.h"
 #include "export/ExpEtichette.h"
 #include "help/Guida.h"
 #include "labelcheck/CheckPanel.h"
-#include "labelcheck/ELabelSite.h"
 #include "platform/ProcessFormats.h"
-#include "printing/BackLabelTemplate.h"
 #include "printing/LabelTemplate.h"
 #include "printing/StampaEtichetta.h"
-#include "report/PictureView.h"
 #include "search/TrovaEtichette.h"
 #include "widgets/Artwork.h"
 #include "widgets/InputLimit.h"
@@ -31,9 +26,7 @@
 
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +36,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
-#include <map>
-#include <set>
 
 namespace {
 
@@ -57,8 +48,6 @@ const QColor HintBlue(0x30, 0x30, 0xDD);
 const QColor LightGrey(0xD3, 0xD3, 0xD3);
 
 constexpr QSize PanelSize{994, 692};
-constexpr std::size_t FieldCount = SchedaFields.size();
-constexpr std::size_t BoxCount = 14; // fields 0-13 are edit boxes, 14-19 hidden labels
 constexpr std::size_t PriceField = 3;
 constexpr int PriceTypingLimit = 15;
 
@@ -75,9 +64,6 @@ const char* BoxStyle =
     "QLineEdit { background: #FFFFFF; border: 1px solid #87CEEB; padding: 0 2px; }"
     "QLineEdit:focus { background: #FFFF00; }";
 
-// The key of Brindora.ini that keeps where the logo dialogs were last.
-const QString LogoFolderKey = QStringLiteral("Logo");
-
 // What the user puts into the price box, however it arrives: a period is the decimal mark as
 // much as the comma is, and at most fifteen characters come in.
 class PriceInput : public InputLimit {
@@ -90,47 +76,7 @@ public:
     }
 };
 
-// What the label's logo box prints at 300 dots per inch: a picture with more pixels than
-// that shows no more on paper.
-QSize LogoPixels(Orientation orientation) {
-    const QSizeF units = LabelTemplate(orientation)
-                             ->FindObject<PictureView>(QStringLiteral("imgLogo"))
-                             ->geometry()
-                             .size();
-    return (units * 300.0 / 96.0).toSize();
-}
-
 } // namespace
-
-/// The editor's controls, by their names.
-struct Editor::Controls {
-    QWidget* panContainer = nullptr;
-    std::array<QLineEdit*, BoxCount> boxes{};            // by field index
-    std::array<QLabel*, BoxCount> previewOf{};           // by field index; null for no preview
-    std::array<QLabel*, FieldCount - BoxCount> hidden{}; // lblFile01 ... lblDesc03
-    std::map<QObject*, QLineEdit*> enterNext;
-    std::map<QObject*, QString> hints;
-    std::set<QObject*> backgrounds;
-    QLabel* lblPosizione = nullptr;
-    QLabel* panInfo = nullptr;
-    Picture* imgFoto = nullptr;
-    QPushButton* btnFocus = nullptr;
-    InputLimit* priceLimit = nullptr;
-    LabelMockup* mockup = nullptr;
-    CheckLine* checkLine = nullptr;
-    QTimer* checkPause = nullptr;
-    std::set<QObject*> logoDropTargets;
-    // The card as it was loaded, saved or cleared: its texts as a save stores them (the price
-    // normalised) and its logo.
-    std::array<QString, FieldCount> unchangedTexts;
-    QImage unchangedLogo;
-    // The card's back label, kept in its own file beside the card; and as it was loaded.
-    BackLabel backLabel;
-    BackLabel unchangedBackLabel;
-    // The base address of the electronic labels' pages, as Brindora.ini keeps it: read when
-    // the editor shows and when the back label's screen closes, where it is changed.
-    QString eLabelBase;
-};
 
 Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* parent)
     : QWidget(parent)
@@ -915,111 +861,6 @@ QString Editor::PriceHint() const {
     return tr("Il prezzo accetta solo cifre e una virgola");
 }
 
-namespace {
-
-// A pattern that matches its letters in either case ("*.jpg" as "*.[jJ][pP][gG]"): a camera
-// names its pictures "FOTO.JPG", and file dialogs may compare names case by case.
-QString EitherCase(const QString& pattern) {
-    QString result;
-    for (const QChar c : pattern)
-        result += c.isLetter() && c.toLower() != c.toUpper()
-                      ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper())
-                      : QString(c);
-    return result;
-}
-
-// "Description (*.a; *.b)|*.a;*.b|..." as Qt's name filters, "Description (*.[aA] *.[bB])".
-// The dialogs hide the patterns and show the description alone.
-QStringList NameFilters(const QString& filter) {
-    QStringList result;
-    const QStringList parts = filter.split(u'|');
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        if (const qsizetype open = description.lastIndexOf(u'('); open > 0)
-            description = description.left(open).trimmed();
-        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
-        for (QString& pattern : patterns)
-            pattern = EitherCase(pattern.trimmed());
-        result << QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
-    }
-    return result;
-}
-
-} // namespace
-
-void Editor::btnCaricaFotoClick() {
-    QFileDialog dlgFile(this, tr("Selezionare un file di immagine in formato Jpeg o Bitmap."));
-    dlgFile.setObjectName(QStringLiteral("dlgFile"));
-    dlgFile.setAcceptMode(QFileDialog::AcceptOpen);
-    dlgFile.setFileMode(QFileDialog::ExistingFile);
-    dlgFile.setOption(QFileDialog::HideNameFilterDetails);
-    dlgFile.setNameFilters(NameFilters(tr("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|"
-                                          "Immagine PNG (*.png)|*.png|"
-                                          "Immagine Bitmap (*.bmp)|*.bmp")));
-    dlgFile.setDirectory(LastFolder(programFolder_, LogoFolderKey, QDir::homePath()));
-    if (dlgFile.exec() != QDialog::Accepted || dlgFile.selectedFiles().isEmpty())
-        return;
-    RememberFolder(LogoFolderKey, dlgFile.selectedFiles().constFirst());
-    LoadLogoFile(dlgFile.selectedFiles().constFirst());
-}
-
-void Editor::RememberFolder(const QString& purpose, const QString& chosenFile) {
-    // Only where the next dialog starts: a folder not kept is no loss worth a message.
-    KeepLastFolder(programFolder_, purpose, chosenFile);
-}
-
-void Editor::LoadLogoFile(const QString& path) {
-    // Decided by content, so a picture with the wrong extension still loads; a photo larger
-    // than the box prints is read scaled down. What cannot be read leaves the logo as it was.
-    const PictureRead read = ReadPicture(path, LogoPixels(orientation_));
-    switch (read.problem) {
-    case PictureProblem::None:
-        ui_->imgFoto->setPicture(read.picture);
-        return;
-    case PictureProblem::Unreadable:
-        ShowMessage(this, MessageKind::Warning,
-                    tr("Attenzione: il file \"%1\" non è un'immagine leggibile.\n\r\n\r"
-                       "Il logo non è stato cambiato.")
-                        .arg(QDir::toNativeSeparators(path)));
-        return;
-    case PictureProblem::TooLarge:
-        ShowMessage(this, MessageKind::Warning,
-                    tr("Attenzione: l'immagine del file \"%1\" è troppo grande.\n\r\n\r"
-                       "Il logo non è stato cambiato.")
-                        .arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-}
-
-void Editor::btnSalvaFotoClick() {
-    QFileDialog dlgSalvaFile(
-        this, tr("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
-    dlgSalvaFile.setObjectName(QStringLiteral("dlgSalvaFile"));
-    dlgSalvaFile.setAcceptMode(QFileDialog::AcceptSave);
-    dlgSalvaFile.setOption(QFileDialog::HideNameFilterDetails);
-    dlgSalvaFile.setNameFilters(NameFilters(tr("File Jpeg (*.jpg)|*.jpg")));
-    dlgSalvaFile.setDefaultSuffix(QStringLiteral("jpg"));
-    dlgSalvaFile.selectFile(QStringLiteral("Foto.jpg"));
-    dlgSalvaFile.setSizeGripEnabled(true);
-    dlgSalvaFile.setDirectory(LastFolder(programFolder_, LogoFolderKey, QDir::homePath()));
-    if (dlgSalvaFile.exec() != QDialog::Accepted || dlgSalvaFile.selectedFiles().isEmpty())
-        return;
-    RememberFolder(LogoFolderKey, dlgSalvaFile.selectedFiles().constFirst());
-    // A failed write keeps the user's picture on the screen and says so.
-    if (!SavePicture(ui_->imgFoto->picture(), dlgSalvaFile.selectedFiles().constFirst()))
-        ShowMessage(this, MessageKind::Warning,
-                    tr("Attenzione: non è stato possibile salvare l'immagine nel file indicato."));
-}
-
-void Editor::btnCancFotoClick() {
-    ui_->imgFoto->setPicture(imgGomma_);
-}
-
-void Editor::btnZoomFotoClick() {
-    Zoom frmZoom(ui_->imgFoto->picture(), this);
-    frmZoom.exec();
-}
-
 QString Editor::PreviewText(const QString& previewLabel) const {
     const auto* label = ui_->panContainer->findChild<QLabel*>(previewLabel);
     return label ? label->text() : QString();
@@ -1054,98 +895,6 @@ LabelToPrint Editor::Label() const {
             CheckLabel(filled, card, filledBack, filledBack ? &back : nullptr, &place));
     };
     return label;
-}
-
-CardPlace Editor::Place() const {
-    return {programFolder_, orientation_, Position().toInt(), ui_->eLabelBase};
-}
-
-std::unique_ptr<Report> Editor::FilledBack(const Report& label) const {
-    if (ui_->backLabel.isEmpty())
-        return nullptr;
-    return FilledBackLabel(orientation_, ui_->backLabel, label, Card(),
-                           ELabelAddress(ui_->eLabelBase, orientation_, Position().toInt()));
-}
-
-const BackLabel& Editor::CardBackLabel() const {
-    return ui_->backLabel;
-}
-
-void Editor::cmdRetroClick() {
-    RetroContext context{programFolder_, orientation_, Position().toInt(),
-                         [this](QWidget* screen, const BackLabel& shown) {
-                             GeneratePages(screen, shown);
-                         }};
-    RetroEtichetta frmRetro(ui_->backLabel, context, this);
-    const bool applied = frmRetro.exec() == QDialog::Accepted;
-    if (applied)
-        ui_->backLabel = frmRetro.backLabel();
-    // The base address may have been changed there, whether applied or not.
-    ui_->eLabelBase = ReadELabelBase(programFolder_);
-    RefreshMockup();
-}
-
-void Editor::GeneratePages(QWidget* screen, const BackLabel& shown) {
-    const ELabelPagesMade made = GenerateELabelPages(programFolder_);
-    const ELabelPagesWritten& written = made.written;
-    const QString folder = QLatin1String(ELabelFolderName);
-    QStringList paragraphs;
-    if (!written.ok()) {
-        paragraphs << tr("Attenzione: non è stato possibile scrivere %1 (%2). Pagine scritte "
-                         "prima dell'errore: %3.")
-                          .arg(QDir::toNativeSeparators(written.failed), written.reason)
-                          .arg(written.written)
-                   << tr("Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                         "installazione del programma.");
-    } else {
-        paragraphs << (written.written == 0
-                           ? tr("Nessuna scheda in archivio ha l'etichetta elettronica: nella "
-                                "cartella %1 è stato scritto solo l'indice index.html.")
-                                 .arg(folder)
-                       : written.written == 1
-                           ? tr("È stata scritta 1 pagina dell'etichetta elettronica nella "
-                                "cartella %1 del programma, con l'indice index.html.")
-                                 .arg(folder)
-                           : tr("Sono state scritte %1 pagine dell'etichetta elettronica nella "
-                                "cartella %2 del programma, con l'indice index.html.")
-                                 .arg(written.written)
-                                 .arg(folder));
-        const BaseAddress base = CheckBaseAddress(ui_->eLabelBase);
-        paragraphs << (base.address.isEmpty()
-                           ? tr("Manca ancora l'indirizzo delle pagine (Indirizzo delle "
-                                "pagine...): senza, il QR code non si stampa.")
-                           : tr("Copia la cartella %1 così com'è nel sito, all'indirizzo %2.")
-                                 .arg(folder, base.address));
-    }
-    if (!made.leftOut.isEmpty())
-        paragraphs << tr("Senza pagina: %1.").arg(made.leftOut.join(QStringLiteral("; ")));
-    // The pages are made from the archives: the card on the screen counts as it was saved.
-    if (shown.eLabel || ui_->unchangedBackLabel.eLabel) {
-        if (Position().isEmpty())
-            paragraphs << tr("La scheda sullo schermo non è ancora in archivio: avrà la sua "
-                             "pagina quando la salvi e premi di nuovo Genera pagine.");
-        else if (Modified() || shown != ui_->backLabel)
-            paragraphs << tr("La scheda sullo schermo ha modifiche non salvate: la sua pagina è "
-                             "fatta dalla scheda in archivio. Salvala e premi di nuovo Genera "
-                             "pagine.");
-    }
-    ShowMessage(screen,
-                written.ok() && made.leftOut.isEmpty() ? MessageKind::Information
-                                                       : MessageKind::Warning,
-                paragraphs.join(QStringLiteral("\n\r\n\r")));
-}
-
-void Editor::LoadBackLabelFor(int position) {
-    const BackLabelRead read = ReadBackLabel(BackLabelPath(programFolder_, orientation_, position));
-    ui_->backLabel = read.backLabel;
-    if (read.file == BackLabelFile::Damaged)
-        ShowMessage(
-            this, MessageKind::Warning,
-            tr("Attenzione: il file %1 della retro-etichetta di questa scheda è "
-               "danneggiato e non è stato letto: la retro-etichetta risulta vuota.\n\r\n\r"
-               "Salvando la scheda il file verrà sostituito.")
-                .arg(QDir::toNativeSeparators(BackLabelFolder(orientation_) +
-                                              QStringLiteral("/Retro_%1.ini").arg(position))));
 }
 
 void Editor::cmdStampaClick() {

@@ -1,0 +1,52 @@
+#pragma once
+
+// The editor's controls, shared by the files its screen is written in.
+
+#include "Editor.h"
+#include "backlabel/BackLabel.h"
+
+#include <QImage>
+#include <QString>
+#include <array>
+#include <map>
+#include <set>
+
+class CheckLine;
+class InputLimit;
+class LabelMockup;
+class QObject;
+class QPushButton;
+class QTimer;
+
+inline constexpr std::size_t FieldCount = SchedaFields.size();
+inline constexpr std::size_t BoxCount = 14; // fields 0-13 are edit boxes, 14-19 hidden labels
+
+/// The editor's controls, by their names.
+struct Editor::Controls {
+    QWidget* panContainer = nullptr;
+    std::array<QLineEdit*, BoxCount> boxes{};            // by field index
+    std::array<QLabel*, BoxCount> previewOf{};           // by field index; null for no preview
+    std::array<QLabel*, FieldCount - BoxCount> hidden{}; // lblFile01 ... lblDesc03
+    std::map<QObject*, QLineEdit*> enterNext;
+    std::map<QObject*, QString> hints;
+    std::set<QObject*> backgrounds;
+    QLabel* lblPosizione = nullptr;
+    QLabel* panInfo = nullptr;
+    Picture* imgFoto = nullptr;
+    QPushButton* btnFocus = nullptr;
+    InputLimit* priceLimit = nullptr;
+    LabelMockup* mockup = nullptr;
+    CheckLine* checkLine = nullptr;
+    QTimer* checkPause = nullptr;
+    std::set<QObject*> logoDropTargets;
+    // The card as it was loaded, saved or cleared: its texts as a save stores them (the price
+    // normalised) and its logo.
+    std::array<QString, FieldCount> unchangedTexts;
+    QImage unchangedLogo;
+    // The card's back label, kept in its own file beside the card; and as it was loaded.
+    BackLabel backLabel;
+    BackLabel unchangedBackLabel;
+    // The base address of the electronic labels' pages, as Brindora.ini keeps it: read when
+    // the editor shows and when the back label's screen closes, where it is changed.
+    QString eLabelBase;
+};
