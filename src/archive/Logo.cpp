@@ -62,16 +62,21 @@ bool SaveLogo(const QDir& programFolder, Orientation orientation, const QString&
            SavePicture(picture, LogoPath(programFolder, orientation, position));
 }
 
-QImage LoadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
-                const QImage& defaultPicture) {
+PictureRead ReadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
+                     QSize largest) {
     QDir().mkpath(LogoFolderPath(programFolder, orientation));
-    // At its own size, but a header claiming what no label needs is refused before decoding.
-    const PictureRead read = ReadPicture(LogoPath(programFolder, orientation, position),
-                                         QSize(MostPixelsOnASide, MostPixelsOnASide));
+    return ReadPicture(LogoPath(programFolder, orientation, position), largest);
+}
+
+QImage LoadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
+                const QImage& defaultPicture, QSize largest) {
+    const PictureRead read = ReadLogo(programFolder, orientation, position, largest);
     return read.picture.isNull() ? defaultPicture : read.picture;
 }
 
 PictureRead ReadPicture(const QString& path, QSize largest) {
+    if (!QFileInfo::exists(path))
+        return {{}, PictureProblem::Missing};
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())

@@ -22,7 +22,7 @@ bool SaveLogo(const QDir& programFolder, Orientation orientation, const QString&
               const QImage& picture);
 
 /// Why a picture file could not be read, or nothing when it was.
-enum class PictureProblem { None, Unreadable, TooLarge };
+enum class PictureProblem { None, Missing, Unreadable, TooLarge };
 
 /// A picture read from a file for the logo box.
 struct PictureRead {
@@ -37,7 +37,13 @@ struct PictureRead {
 /// from its header, before anything is decoded.
 PictureRead ReadPicture(const QString& path, QSize largest);
 
-/// The card's logo picture, or `defaultPicture` when its file is missing or is no picture.
-/// Any image format the decoders recognise is read, whatever the file's extension says.
+/// The card's logo file, read as ReadPicture reads it for a logo box that prints within
+/// `largest` pixels: a large photo kept there comes scaled down, whole. Any image format the
+/// decoders recognise is read, whatever the file's extension says. Creates the logo folder.
+PictureRead ReadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
+                     QSize largest);
+
+/// The card's logo picture (ReadLogo), or `defaultPicture` when its file is missing or cannot
+/// be read.
 QImage LoadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
-                const QImage& defaultPicture);
+                const QImage& defaultPicture, QSize largest);

@@ -585,11 +585,6 @@ void Editor::ShowCard(const TScheda& card, int position) {
     SetPosition(QString::number(position));
 }
 
-void Editor::LoadLogoFor(int position) {
-    ui_->imgFoto->setPicture(
-        LoadLogo(programFolder_, orientation_, QString::number(position), imgBianco_));
-}
-
 void Editor::MarkUnchanged() {
     for (std::size_t field = 0; field < FieldCount; ++field)
         ui_->unchangedTexts[field] = TrimText(FieldText(field));
@@ -740,8 +735,12 @@ bool Editor::SaveCard() {
     MarkUnchanged();
     // The check looks anew: the card has a position now, which names its e-label page.
     ui_->checkPause->start();
-    const bool logoSaved =
-        SaveLogo(programFolder_, orientation_, QString::number(position), ui_->imgFoto->picture());
+    // The logo file is written only when it has to change: each write encodes the JPEG anew,
+    // losing a little, and a kept file the editor could not read stays for another program.
+    const QString logoKey = QString::number(position);
+    const bool logoSaved = (stored && ui_->imgFoto->picture() == storedLogo &&
+                            QFileInfo::exists(LogoPath(programFolder_, orientation_, logoKey))) ||
+                           SaveLogo(programFolder_, orientation_, logoKey, ui_->imgFoto->picture());
     // A card without a back label gets no file; one that had a file gets it emptied.
     const bool backSaved =
         (ui_->backLabel == BackLabel() &&

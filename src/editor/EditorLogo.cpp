@@ -4,7 +4,6 @@
 #include "archive/Logo.h"
 #include "archive/ProgramSettings.h"
 #include "printing/LabelTemplate.h"
-#include "report/PictureView.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Picture.h"
 
@@ -16,16 +15,6 @@ namespace {
 
 // The key of Brindora.ini that keeps where the logo dialogs were last.
 const QString LogoFolderKey = QStringLiteral("Logo");
-
-// What the label's logo box prints at 300 dots per inch: a picture with more pixels than
-// that shows no more on paper.
-QSize LogoPixels(Orientation orientation) {
-    const QSizeF units = LabelTemplate(orientation)
-                             ->FindObject<PictureView>(QStringLiteral("imgLogo"))
-                             ->geometry()
-                             .size();
-    return (units * 300.0 / 96.0).toSize();
-}
 
 // A pattern that matches its letters in either case ("*.jpg" as "*.[jJ][pP][gG]"): a camera
 // names its pictures "FOTO.JPG", and file dialogs may compare names case by case.
@@ -81,11 +70,12 @@ void Editor::RememberFolder(const QString& purpose, const QString& chosenFile) {
 void Editor::LoadLogoFile(const QString& path) {
     // Decided by content, so a picture with the wrong extension still loads; a photo larger
     // than the box prints is read scaled down. What cannot be read leaves the logo as it was.
-    const PictureRead read = ReadPicture(path, LogoPixels(orientation_));
+    const PictureRead read = ReadPicture(path, LogoPrintPixels(orientation_));
     switch (read.problem) {
     case PictureProblem::None:
         ui_->imgFoto->setPicture(read.picture);
         return;
+    case PictureProblem::Missing: // gone since the dialog listed it
     case PictureProblem::Unreadable:
         ShowMessage(this, MessageKind::Warning,
                     tr("Attenzione: il file \"%1\" non è un'immagine leggibile.\n\r\n\r"
@@ -99,6 +89,27 @@ void Editor::LoadLogoFile(const QString& path) {
                         .arg(QDir::toNativeSeparators(path)));
         return;
     }
+}
+
+void Editor::LoadLogoFor(int position) {
+    const QString key = QString::number(position);
+    const PictureRead read =
+        ReadLogo(programFolder_, orientation_, key, LogoPrintPixels(orientation_));
+    ui_->imgFoto->setPicture(read.picture.isNull() ? imgBianco_ : read.picture);
+    if (read.problem != PictureProblem::Unreadable && read.problem != PictureProblem::TooLarge)
+        return;
+    // Shown in its place is the white picture; the file stays until another logo is loaded.
+    const QString file = QDir::toNativeSeparators(
+        programFolder_.relativeFilePath(LogoPath(programFolder_, orientation_, key)));
+    ShowMessage(this, MessageKind::Warning,
+                (read.problem == PictureProblem::TooLarge
+                     ? tr("Attenzione: il logo di questa scheda, il file %1, è un'immagine "
+                          "troppo grande per essere letta.")
+                     : tr("Attenzione: il logo di questa scheda, il file %1, non è un'immagine "
+                          "leggibile."))
+                        .arg(file) +
+                    tr("\n\r\n\rAl suo posto è mostrata l'immagine bianca. Salvando la scheda "
+                       "il file non viene sostituito, finché non si carica un altro logo."));
 }
 
 void Editor::btnSalvaFotoClick() {

@@ -145,6 +145,7 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
     std::vector<std::shared_ptr<const PreparedPage>> labels;
     try {
         const QImage defaultLogo = DefaultLogo(job.orientation);
+        const QSize logoPixels = LogoPrintPixels(job.orientation);
         std::map<int, std::pair<std::shared_ptr<const PreparedPage>,
                                 std::shared_ptr<const PreparedPage>>>
             filled;
@@ -154,7 +155,7 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                 const std::unique_ptr<Report> label = LabelTemplate(job.orientation);
                 FillLabel(*label,
                           LoadLogo(programFolder, job.orientation, QString::number(position),
-                                   defaultLogo),
+                                   defaultLogo, logoPixels),
                           cards.at(position));
                 label->PrepareReport();
                 front = std::make_shared<const PreparedPage>(label->preparedPages().front());

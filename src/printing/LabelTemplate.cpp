@@ -178,6 +178,14 @@ const std::array<LabelText, 9> LabelTexts = {{
     {"txtCalce", "titCalce"},
 }};
 
+QSize LogoPrintPixels(Orientation orientation) {
+    const QSizeF units = LabelTemplate(orientation)
+                             ->FindObject<PictureView>(QStringLiteral("imgLogo"))
+                             ->geometry()
+                             .size();
+    return (units * 300.0 / 96.0).toSize();
+}
+
 void FillLabel(Report& report, const QImage& logo,
                const std::function<QString(const QString& preview)>& previewText) {
     for (const auto& page : report.pages())

@@ -5,6 +5,7 @@
 #include "report/Report.h"
 
 #include <QImage>
+#include <QSize>
 #include <array>
 #include <functional>
 #include <memory>
@@ -15,6 +16,10 @@
 /// and the texts `txtCima`, `txtNome`, `txtSottotitolo`, `txtRigo01` to `txtRigo04`,
 /// `txtRosso` and `txtCalce`, which hold placeholders until then.
 std::unique_ptr<Report> LabelTemplate(Orientation orientation);
+
+/// The pixels the label's logo box `imgLogo` prints at 300 dots per inch: a logo with more
+/// shows no more on paper, so logos are read scaled down to this.
+QSize LogoPrintPixels(Orientation orientation);
 
 /// Which text view of the label takes the text of which preview label of the editor.
 struct LabelText {

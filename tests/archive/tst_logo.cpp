@@ -8,6 +8,9 @@
 
 namespace {
 
+// The vertical label's logo box at 300 dpi.
+const QSize LogoBox(1098, 461);
+
 QImage Filled(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -35,6 +38,7 @@ private slots:
     void loadFallsBackToTheDefaultPicture_data();
     void loadFallsBackToTheDefaultPicture();
     void loadReadsAnyPictureFormat();
+    void largeKeptLogoComesScaledToTheBox();
 
 private:
     std::unique_ptr<QTemporaryDir> temp_;
@@ -105,7 +109,8 @@ void TestLogo::saveFailsCleanlyWhenTheFolderCannotBeMade() {
 // A small picture waits in the file's buffer and meets the full disk only at the last flush;
 // the old logo must stay whole, not be replaced by an empty file.
 void TestLogo::saveOnAFullDiskKeepsTheOldLogo() {
-    QVERIFY(SaveLogo(folder_, Orientation::Verticale, QStringLiteral("1"), Filled({8, 8}, Qt::red)));
+    QVERIFY(
+        SaveLogo(folder_, Orientation::Verticale, QStringLiteral("1"), Filled({8, 8}, Qt::red)));
     const QString path = LogoPath(folder_, Orientation::Verticale, QStringLiteral("1"));
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));
@@ -124,13 +129,17 @@ void TestLogo::saveOnAFullDiskKeepsTheOldLogo() {
 
 void TestLogo::loadFallsBackToTheDefaultPicture_data() {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
-    QTest::newRow("missing file") << QByteArray();
-    QTest::newRow("not a picture") << QByteArray("questo non \xe8 un'immagine");
-    QTest::newRow("truncated JPEG") << QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
+    QTest::addColumn<PictureProblem>("problem");
+    QTest::newRow("missing file") << QByteArray() << PictureProblem::Missing;
+    QTest::newRow("not a picture")
+        << QByteArray("questo non \xe8 un'immagine") << PictureProblem::Unreadable;
+    QTest::newRow("truncated JPEG")
+        << QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10) << PictureProblem::Unreadable;
 }
 
 void TestLogo::loadFallsBackToTheDefaultPicture() {
     QFETCH(QByteArray, content);
+    QFETCH(PictureProblem, problem);
     if (!content.isEmpty()) {
         QVERIFY(folder_.mkpath(QStringLiteral("Logo_Etichette_Verticali")));
         QFile file(LogoPath(folder_, Orientation::Verticale, QStringLiteral("2")));
@@ -138,7 +147,10 @@ void TestLogo::loadFallsBackToTheDefaultPicture() {
         file.write(content);
     }
     const QImage fallback = Filled({338, 145}, Qt::green);
-    QCOMPARE(LoadLogo(folder_, Orientation::Verticale, QStringLiteral("2"), fallback), fallback);
+    QCOMPARE(LoadLogo(folder_, Orientation::Verticale, QStringLiteral("2"), fallback, LogoBox),
+             fallback);
+    QCOMPARE(ReadLogo(folder_, Orientation::Verticale, QStringLiteral("2"), LogoBox).problem,
+             problem);
     QVERIFY(QFileInfo(folder_.filePath(QStringLiteral("Logo_Etichette_Verticali"))).isDir());
 }
 
@@ -147,10 +159,23 @@ void TestLogo::loadReadsAnyPictureFormat() {
     QVERIFY(folder_.mkpath(QStringLiteral("Logo_Etichette_Orizzontali")));
     const QImage png = Filled({30, 20}, QColor(10, 120, 10));
     QVERIFY(png.save(LogoPath(folder_, Orientation::Orizzontale, QStringLiteral("4")), "PNG"));
-    const QImage loaded =
-        LoadLogo(folder_, Orientation::Orizzontale, QStringLiteral("4"), Filled({1, 1}, Qt::red));
+    const QImage loaded = LoadLogo(folder_, Orientation::Orizzontale, QStringLiteral("4"),
+                                   Filled({1, 1}, Qt::red), LogoBox);
     QCOMPARE(loaded.size(), QSize(30, 20));
     QCOMPARE(loaded.pixelColor(5, 5), QColor(10, 120, 10));
+}
+
+// A camera's photo kept as a logo (9000 x 7000: more than Qt decodes whole) comes scaled down
+// to the box, its proportions kept, rather than not at all.
+void TestLogo::largeKeptLogoComesScaledToTheBox() {
+    QVERIFY(folder_.mkpath(QStringLiteral("Logo_Etichette_Verticali")));
+    QImage photo(9000, 7000, QImage::Format_RGB32);
+    photo.fill(QColor(120, 20, 40));
+    QVERIFY(photo.save(LogoPath(folder_, Orientation::Verticale, QStringLiteral("3")), "JPEG"));
+    const PictureRead read =
+        ReadLogo(folder_, Orientation::Verticale, QStringLiteral("3"), LogoBox);
+    QCOMPARE(read.problem, PictureProblem::None);
+    QCOMPARE(read.picture.size(), QSize(592, 461)); // 9000 x 461 / 7000, whole pixels
 }
 
 QTEST_GUILESS_MAIN(TestLogo)

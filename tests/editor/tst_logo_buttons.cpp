@@ -4,6 +4,7 @@
 #include "support/ModalBoxes.h"
 #include "widgets/Picture.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDataStream>
 #include <QFileDialog>
@@ -131,6 +132,8 @@ private slots:
     void failedSaveKeepsThePictureAndSaysSo();
     void eraseLeavesTheWhitePicture();
     void loadedLogoReachesTheCardOnlyOnSave();
+    void keptLogoFileIsReplacedOnlyByAnotherLogo_data();
+    void keptLogoFileIsReplacedOnlyByAnotherLogo();
     void zoomShowsTheRealSizeAndClosesOnAClick();
     void buttonsSitOnTheLogoBoxWithTheirHints();
     void logoDialogsStartWhereTheLastOneChose();
@@ -357,6 +360,54 @@ void TestLogoButtons::loadedLogoReachesTheCardOnlyOnSave() {
     QCOMPARE(QImage(logoFile).size(), QSize(50, 60));
 }
 
+void TestLogoButtons::keptLogoFileIsReplacedOnlyByAnotherLogo_data() {
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    Square({30, 20}, Qt::darkGreen).save(&png, "PNG");
+    // A picture is not written again at each save: JPEG loses a little each time.
+    QTest::newRow("a picture") << png.data() << QString();
+    // What the editor cannot read may be a logo another program reads: it stays.
+    QTest::newRow("not a picture")
+        << QByteArray("non sono un'immagine")
+        << QStringLiteral("Attenzione: il logo di questa scheda, il file %1, non è un'immagine "
+                          "leggibile.\n\r\n\rAl suo posto è mostrata l'immagine bianca. Salvando "
+                          "la scheda il file non viene sostituito, finché non si carica un altro "
+                          "logo.");
+}
+
+void TestLogoButtons::keptLogoFileIsReplacedOnlyByAnotherLogo() {
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, warning);
+    Control<QLineEdit>("txtProdotto")->setText(QStringLiteral("Barolo"));
+    Click("cmdSalva");
+    QVERIFY(modal_->waitForBoxes(1));
+    const QString logoFile = LogoPath(QDir(folder_->path()), orientation_, QStringLiteral("1"));
+    QVERIFY(WriteBytes(logoFile, kept));
+
+    Click("cmdNuovo");
+    Click("cmdPrimo");
+    QCOMPARE(Control<QLineEdit>("txtProdotto")->text(), QStringLiteral("Barolo"));
+    int boxes = 1;
+    if (!warning.isEmpty()) {
+        QVERIFY(modal_->waitForBoxes(++boxes));
+        QCOMPARE(modal_->boxes().last().icon, QMessageBox::Warning);
+        const QString shown =
+            QDir::toNativeSeparators(QDir(folder_->path()).relativeFilePath(logoFile));
+        QCOMPARE(modal_->boxes().last().text, warning.arg(shown));
+    }
+    Click("cmdSalva");
+    QVERIFY(modal_->waitForBoxes(++boxes));
+    QCOMPARE(modal_->boxes().last().icon, QMessageBox::Information);
+    QCOMPARE(FileBytes(logoFile), kept);
+
+    Load(WritePicture(QStringLiteral("nuovo.png"), Square({50, 60}, Qt::darkBlue)));
+    Click("cmdSalva");
+    QVERIFY(modal_->waitForBoxes(++boxes));
+    QCOMPARE(QImage(logoFile).size(), QSize(50, 60));
+}
+
 void TestLogoButtons::zoomShowsTheRealSizeAndClosesOnAClick() {
     Load(WritePicture(QStringLiteral("logo.jpg"), Square({100, 50}, Qt::darkRed)));
     QString caption;
@@ -380,21 +431,25 @@ void TestLogoButtons::zoomShowsTheRealSizeAndClosesOnAClick() {
     QCOMPARE(shown.size(), QSize(100, 50));
     QCOMPARE(shown.center(), QRect(QPoint(0, 0), area).center());
 
-    // A logo larger than the screen (stored with a card by another program) is fitted.
+    // A logo larger than the screen, stored with a card by another program, is read as the
+    // label prints it at 300 dpi (as Carica logo reads it) and shown whole at that size.
     Control<QLineEdit>("txtProdotto")->setText(QStringLiteral("Barolo"));
     Click("cmdSalva");
     QVERIFY(modal_->waitForBoxes(1));
     QVERIFY(Square({2000, 1000}, Qt::darkRed)
                 .save(LogoPath(QDir(folder_->path()), orientation_, QStringLiteral("1")), "JPG"));
+    Click("cmdNuovo");
     Click("cmdPrimo");
-    QCOMPARE(Foto()->picture().size(), QSize(2000, 1000));
+    const QSize printed =
+        orientation_ == Orientation::Verticale ? QSize(922, 461) : QSize(402, 201);
+    QCOMPARE(Foto()->picture().size(), printed);
     modal_->onNextModal([&](QWidget* window) {
         auto* foto = window->findChild<Picture*>(QStringLiteral("imgFoto"));
         shown = foto->pictureRect();
         QTest::mouseClick(foto, Qt::LeftButton, {}, QPoint(3, 3));
     });
     Click("btnZoomFoto");
-    QCOMPARE(shown.size(), QSize(1220, 610));
+    QCOMPARE(shown.size(), printed);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
