@@ -68,12 +68,6 @@ PictureRead ReadLogo(const QDir& programFolder, Orientation orientation, const Q
     return ReadPicture(LogoPath(programFolder, orientation, position), largest);
 }
 
-QImage LoadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
-                const QImage& defaultPicture, QSize largest) {
-    const PictureRead read = ReadLogo(programFolder, orientation, position, largest);
-    return read.picture.isNull() ? defaultPicture : read.picture;
-}
-
 PictureRead ReadPicture(const QString& path, QSize largest) {
     if (!QFileInfo::exists(path))
         return {{}, PictureProblem::Missing};

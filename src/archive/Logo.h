@@ -42,8 +42,3 @@ PictureRead ReadPicture(const QString& path, QSize largest);
 /// decoders recognise is read, whatever the file's extension says. Creates the logo folder.
 PictureRead ReadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
                      QSize largest);
-
-/// The card's logo picture (ReadLogo), or `defaultPicture` when its file is missing or cannot
-/// be read.
-QImage LoadLogo(const QDir& programFolder, Orientation orientation, const QString& position,
-                const QImage& defaultPicture, QSize largest);

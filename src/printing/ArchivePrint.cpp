@@ -153,9 +153,17 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
             auto& [front, back] = filled[position];
             if (!front) {
                 const std::unique_ptr<Report> label = LabelTemplate(job.orientation);
-                FillLabel(*label,
-                          LoadLogo(programFolder, job.orientation, QString::number(position),
-                                   defaultLogo, logoPixels),
+                const QString key = QString::number(position);
+                const PictureRead logo = ReadLogo(programFolder, job.orientation, key, logoPixels);
+                // As the editor does: the label prints, with the default picture, and says so.
+                if (logo.problem == PictureProblem::Unreadable ||
+                    logo.problem == PictureProblem::TooLarge)
+                    errors << Tr("Attenzione: il logo della scheda %1, il file %2, non si legge: "
+                                 "l'etichetta è stampata con l'immagine predefinita.")
+                                  .arg(key, QDir::toNativeSeparators(programFolder.relativeFilePath(
+                                                LogoPath(programFolder, job.orientation, key))))
+                           << '\n';
+                FillLabel(*label, logo.picture.isNull() ? defaultLogo : logo.picture,
                           cards.at(position));
                 label->PrepareReport();
                 front = std::make_shared<const PreparedPage>(label->preparedPages().front());

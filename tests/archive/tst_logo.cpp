@@ -35,8 +35,8 @@ private slots:
     void transparentPartsAreStoredWhite();
     void saveFailsCleanlyWhenTheFolderCannotBeMade();
     void saveOnAFullDiskKeepsTheOldLogo();
-    void loadFallsBackToTheDefaultPicture_data();
-    void loadFallsBackToTheDefaultPicture();
+    void loadSaysWhyThereIsNoPicture_data();
+    void loadSaysWhyThereIsNoPicture();
     void loadReadsAnyPictureFormat();
     void largeKeptLogoComesScaledToTheBox();
 
@@ -127,7 +127,7 @@ void TestLogo::saveOnAFullDiskKeepsTheOldLogo() {
              QStringList{QStringLiteral("Logo_1.jpg")});
 }
 
-void TestLogo::loadFallsBackToTheDefaultPicture_data() {
+void TestLogo::loadSaysWhyThereIsNoPicture_data() {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<PictureProblem>("problem");
     QTest::newRow("missing file") << QByteArray() << PictureProblem::Missing;
@@ -137,7 +137,7 @@ void TestLogo::loadFallsBackToTheDefaultPicture_data() {
         << QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10) << PictureProblem::Unreadable;
 }
 
-void TestLogo::loadFallsBackToTheDefaultPicture() {
+void TestLogo::loadSaysWhyThereIsNoPicture() {
     QFETCH(QByteArray, content);
     QFETCH(PictureProblem, problem);
     if (!content.isEmpty()) {
@@ -146,11 +146,10 @@ void TestLogo::loadFallsBackToTheDefaultPicture() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    const QImage fallback = Filled({338, 145}, Qt::green);
-    QCOMPARE(LoadLogo(folder_, Orientation::Verticale, QStringLiteral("2"), fallback, LogoBox),
-             fallback);
-    QCOMPARE(ReadLogo(folder_, Orientation::Verticale, QStringLiteral("2"), LogoBox).problem,
-             problem);
+    const PictureRead read =
+        ReadLogo(folder_, Orientation::Verticale, QStringLiteral("2"), LogoBox);
+    QVERIFY(read.picture.isNull());
+    QCOMPARE(read.problem, problem);
     QVERIFY(QFileInfo(folder_.filePath(QStringLiteral("Logo_Etichette_Verticali"))).isDir());
 }
 
@@ -159,8 +158,8 @@ void TestLogo::loadReadsAnyPictureFormat() {
     QVERIFY(folder_.mkpath(QStringLiteral("Logo_Etichette_Orizzontali")));
     const QImage png = Filled({30, 20}, QColor(10, 120, 10));
     QVERIFY(png.save(LogoPath(folder_, Orientation::Orizzontale, QStringLiteral("4")), "PNG"));
-    const QImage loaded = LoadLogo(folder_, Orientation::Orizzontale, QStringLiteral("4"),
-                                   Filled({1, 1}, Qt::red), LogoBox);
+    const QImage loaded =
+        ReadLogo(folder_, Orientation::Orizzontale, QStringLiteral("4"), LogoBox).picture;
     QCOMPARE(loaded.size(), QSize(30, 20));
     QCOMPARE(loaded.pixelColor(5, 5), QColor(10, 120, 10));
 }

@@ -127,6 +127,7 @@ private slots:
     void wrongArgumentsAndArchivesPrintNothing_data();
     void wrongArgumentsAndArchivesPrintNothing();
     void helpListsTheBatchPrint();
+    void aLogoThatCannotBeReadIsSaid();
     void backLabelsPrintBesideTheirFronts_data();
     void backLabelsPrintBesideTheirFronts();
     void aDamagedBackLabelPrintsNothing();
@@ -550,6 +551,28 @@ void TestArchivePrint::backLabelsCarryTheirCodes() {
     // Brindora.ini is only read.
     QCOMPARE(FileBytes(folder_->path(QStringLiteral("Brindora.ini"))),
              QByteArray("[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/etichette/\n"));
+}
+
+// The label prints as it would with no logo file, and the user is told which file was passed
+// over; the file is left as it is.
+void TestArchivePrint::aLogoThatCannotBeReadIsSaid() {
+    const QStringList arguments = {QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                                   QStringLiteral("--schede"), QStringLiteral("1"),
+                                   QStringLiteral("--pdf")};
+    const ProgramRun withoutFile = folder_->Brindora(arguments + QStringList{"senza.pdf"});
+    QCOMPARE(withoutFile.exitCode, 0);
+    const QString logo = QStringLiteral("Logo_Etichette_Verticali/Logo_1.jpg");
+    QVERIFY(WriteBytes(folder_->path(logo), "non sono un'immagine"));
+
+    const ProgramRun run = folder_->Brindora(arguments + QStringList{"illeggibile.pdf"});
+    QCOMPARE(run.err, QStringLiteral("Attenzione: il logo della scheda 1, il file %1, non si "
+                                     "legge: l'etichetta è stampata con l'immagine predefinita.\n")
+                          .arg(QDir::toNativeSeparators(logo)));
+    QCOMPARE(run.exitCode, 0);
+    const QList<QImage> expected = RasterisePdf(folder_->path(QStringLiteral("senza.pdf")), 100);
+    QCOMPARE(expected.size(), 1);
+    QCOMPARE(RasterisePdf(folder_->path(QStringLiteral("illeggibile.pdf")), 100), expected);
+    QCOMPARE(FileBytes(folder_->path(logo)), QByteArray("non sono un'immagine"));
 }
 
 void TestArchivePrint::helpListsTheBatchPrint() {
