@@ -179,11 +179,19 @@ const std::array<LabelText, 9> LabelTexts = {{
 }};
 
 QSize LogoPrintPixels(Orientation orientation) {
-    const QSizeF units = LabelTemplate(orientation)
-                             ->FindObject<PictureView>(QStringLiteral("imgLogo"))
-                             ->geometry()
-                             .size();
-    return (units * 300.0 / 96.0).toSize();
+    // Each card that comes up asks: the templates are built for it once.
+    static const std::array<QSize, 2> pixels = [] {
+        std::array<QSize, 2> sizes;
+        for (const Orientation each : {Orientation::Verticale, Orientation::Orizzontale}) {
+            const QSizeF units = LabelTemplate(each)
+                                     ->FindObject<PictureView>(QStringLiteral("imgLogo"))
+                                     ->geometry()
+                                     .size();
+            sizes[std::size_t(each)] = (units * 300.0 / 96.0).toSize();
+        }
+        return sizes;
+    }();
+    return pixels[std::size_t(orientation)];
 }
 
 void FillLabel(Report& report, const QImage& logo,
