@@ -9,7 +9,8 @@
 
 #include <QFileDialog>
 
-// The logo box's commands: load a picture, save it, clear it, see it enlarged.
+// The logo box: the card's logo file as the card comes up, and the commands that load a
+// picture, save it, clear it and show it enlarged.
 
 namespace {
 
