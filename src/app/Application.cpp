@@ -12,15 +12,8 @@
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Brindora"));
-    // Every window carries the program's icon, so the task bar shows it; on Wayland the desktop
-    // takes the icon of the launcher named here (scripts/install puts it in the menu). Drawn
-    // here at the sizes task bars and window lists ask for: an SVG icon would load its plugin
-    // and draw larger sizes while the login screen waits to show.
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(QPixmap::fromImage(
-            Artwork(QStringLiteral(":/assets/app/brindora.svg"), QSize(size, size))));
-    setWindowIcon(icon);
+    // On Wayland the desktop takes the icon of the launcher named here (scripts/install puts it
+    // in the menu); elsewhere SetProgramIcon gives it to the windows.
     setDesktopFileName(QStringLiteral("brindora"));
     // The program speaks Italian whatever the system's language: Qt's own buttons and file
     // dialogs too ("Annulla", "Apri").
@@ -31,6 +24,16 @@ Application::Application(int& argc, char** argv)
     // Windows are hidden and shown in turn; closing the login screen or the start menu is what
     // ends the program.
     setQuitOnLastWindowClosed(false);
+}
+
+void SetProgramIcon() {
+    // Drawn at the sizes task bars and window lists ask for: an SVG icon would load its plugin
+    // and draw larger sizes in the middle of some later paint.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(
+            Artwork(QStringLiteral(":/assets/app/brindora.svg"), QSize(size, size))));
+    QApplication::setWindowIcon(icon);
 }
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-/// The application object. Its windows carry the program's icon. An error that no command
-/// caught ends up here and is shown in a box with its own text; the program goes on.
+/// The application object. An error that no command caught ends up here and is shown in a box
+/// with its own text; the program goes on.
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -11,3 +11,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+/// Gives every window, those already shown too, the program's icon, so the task bar shows it.
+/// Drawing it takes a tenth of the time to the login screen: it is done once that has painted.
+void SetProgramIcon();

@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "Application.h"
 #include "Avvio.h"
 #include "access/CambiaPassword.h"
 #include "access/Password.h"
@@ -67,7 +68,10 @@ void Shell::CreateScreens() {
 void Shell::Start() {
     // The login screen is all that shows at start; the other screens take longer to build
     // than it does, so they are built while the user reads it.
-    firstPaint_ = std::make_unique<AfterFirstPaint>(password_.get(), [this] { CreateScreens(); });
+    firstPaint_ = std::make_unique<AfterFirstPaint>(password_.get(), [this] {
+        SetProgramIcon();
+        CreateScreens();
+    });
     password_->show();
 }
 

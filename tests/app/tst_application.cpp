@@ -7,6 +7,7 @@
 #include "support/ModalBoxes.h"
 #include "widgets/Artwork.h"
 
+#include <QIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,11 +64,14 @@ void TestApplication::uncaughtErrorIsShownWithItsOwnTextAndTheProgramGoesOn() {
 }
 
 // The task bar shows the window's icon: the program's own bottle at every size, on each of its
-// screens without any of them setting it.
+// screens without any of them setting it. The login screen gets it once it has been painted.
 void TestApplication::everyWindowCarriesTheProgramsIcon() {
+    QApplication::setWindowIcon(QIcon()); // as a program that has just started
     QTemporaryDir folder;
     Shell shell{QDir(folder.path())};
     shell.Start();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell.frmPassword()));
+    QTRY_VERIFY(!shell.frmPassword().windowIcon().isNull());
     for (QWidget* window : std::initializer_list<QWidget*>{&shell.frmPassword(), &shell.frmAvvio(),
                                                            &shell.frmVerticali()}) {
         for (const int size : {16, 24, 32, 48, 64, 128}) {
