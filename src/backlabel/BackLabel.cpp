@@ -1,9 +1,11 @@
 #include "BackLabel.h"
 
+#include "Ingredients.h"
 #include "archive/WholeWrite.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QMap>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -17,9 +19,12 @@ const QString Analisi = QStringLiteral("Analisi");
 const QString Nutrizione = QStringLiteral("Nutrizione");
 const QString Imballaggio = QStringLiteral("Imballaggio");
 const QString Codici = QStringLiteral("Codici");
+const QString IngredientiSection = QStringLiteral("Ingredienti");
+const QString FreeMark = QStringLiteral("libero:");
 const QString Negligible = QStringLiteral("trascurabile");
 // The sections this version reads, in the order it writes them.
-const QStringList KnownSections{Retro, Analisi, Nutrizione, Imballaggio, Codici};
+const QStringList KnownSections{Retro,       Analisi, Nutrizione,
+                                Imballaggio, Codici,  IngredientiSection};
 
 const char* const AnalyteKeys[AnalyteCount] = {"Alcol", "Zuccheri", "Acidita", "Glicerolo"};
 const char* const NutrientKeys[NutrientCount] = {"EnergiaKJ",   "EnergiaKcal", "Grassi",   "Saturi",
@@ -105,14 +110,22 @@ bool ReadNutrient(Nutrient nutrient, const QString& value, NutrientValue& read) 
     return ReadNumber(value, read.amount);
 }
 
+// The ingredients as a file holds them: the text every version reads, and the list of this
+// one, `VoceN` by its number.
+struct IngredientKeys {
+    QString typed;
+    QMap<int, QString> items;
+    bool itemsDoubled = false;
+};
+
 // Takes one key of a known section; false when its value cannot be read.
-bool TakeKey(BackLabel& backLabel, const QString& section, const QString& key,
-             const QString& value) {
+bool TakeKey(BackLabel& backLabel, IngredientKeys& ingredients, const QString& section,
+             const QString& key, const QString& value) {
     if (section == Retro) {
         // Trimmed once more: an escape at either end (a "\ uve" or "\n" in the file) leaves
         // no blank there.
         if (key == u"Ingredienti") {
-            backLabel.ingredients = Unescaped(value).trimmed();
+            ingredients.typed = Unescaped(value).trimmed();
             return true;
         }
         if (key == u"TestoLibero") {
@@ -139,6 +152,14 @@ bool TakeKey(BackLabel& backLabel, const QString& section, const QString& key,
             return ReadSwitch(value, backLabel.printEan);
         if (key == u"ELabel")
             return ReadSwitch(value, backLabel.eLabel);
+    } else if (section == IngredientiSection && key.startsWith(u"Voce")) {
+        bool number = false;
+        const int n = key.mid(4).toInt(&number);
+        if (number && n > 0) {
+            ingredients.itemsDoubled |= ingredients.items.contains(n);
+            ingredients.items.insert(n, Unescaped(value).trimmed());
+            return true;
+        }
     }
     // A section or key of another version: kept as it is.
     backLabel.other.append({section, key, value});
@@ -174,6 +195,30 @@ QStringList SectionOrder(const QList<OtherLine>& other) {
     return order;
 }
 
+// The list kept in the file when it still says what the text every version reads says; else
+// (an earlier version changed the text, or the list has a term this version does not know)
+// the text, read into a list and marked as typed by hand.
+void TakeIngredients(BackLabel& backLabel, const IngredientKeys& keys) {
+    IngredientList list;
+    bool whole = !keys.itemsDoubled;
+    for (const QString& value : keys.items) {
+        if (value.startsWith(FreeMark))
+            list.append(Ingredient::Free(value.mid(FreeMark.size()).trimmed()));
+        else if (IngredientDictionary::Wine().term(value))
+            list.append(Ingredient::Term(value));
+        else
+            whole = false;
+    }
+    if (whole && LegacyIngredientsText(list) == keys.typed) {
+        backLabel.ingredients = list;
+        return;
+    }
+    backLabel.ingredients = ImportIngredients(keys.typed).list;
+    // A text that reads as a list which writes it back the same needs no second look.
+    if (LegacyIngredientsText(backLabel.ingredients) != keys.typed)
+        backLabel.ingredientsTyped = keys.typed;
+}
+
 } // namespace
 
 bool MayBeNegligible(Nutrient nutrient) {
@@ -182,7 +227,7 @@ bool MayBeNegligible(Nutrient nutrient) {
 }
 
 bool BackLabel::isEmpty() const {
-    if (!ingredients.isEmpty() || !freeText.isEmpty())
+    if (!ingredients.isEmpty() || !ingredientsTyped.isEmpty() || !freeText.isEmpty())
         return false;
     for (const Amount& amount : analysis) {
         if (amount)
@@ -219,6 +264,7 @@ BackLabelRead ReadBackLabel(QIODevice& device) {
         text.remove(0, 1);
 
     BackLabel backLabel;
+    IngredientKeys ingredients;
     QString section;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
@@ -233,10 +279,11 @@ BackLabelRead ReadBackLabel(QIODevice& device) {
         const qsizetype equals = line.indexOf(u'=');
         if (section.isEmpty() || equals <= 0)
             return {{}, BackLabelFile::Damaged};
-        if (!TakeKey(backLabel, section, line.left(equals).trimmed(),
+        if (!TakeKey(backLabel, ingredients, section, line.left(equals).trimmed(),
                      line.mid(equals + 1).trimmed()))
             return {{}, BackLabelFile::Damaged};
     }
+    TakeIngredients(backLabel, ingredients);
     // Lines of other versions in the order they will be written, so that what is written reads
     // back as the same back label.
     const QStringList order = SectionOrder(backLabel.other);
@@ -262,7 +309,11 @@ BackLabelRead ReadBackLabel(const QString& path) {
 QByteArray BackLabelText(const BackLabel& backLabel) {
     QByteArray out;
     out += "[Retro]\n";
-    WriteLine(out, "Ingredienti", Escaped(backLabel.ingredients));
+    // A list still as typed by hand stays so until the user has seen what it reads as.
+    const bool typed = !backLabel.ingredientsTyped.isEmpty();
+    WriteLine(
+        out, "Ingredienti",
+        Escaped(typed ? backLabel.ingredientsTyped : LegacyIngredientsText(backLabel.ingredients)));
     WriteLine(out, "TestoLibero", Escaped(backLabel.freeText));
     WriteOther(out, backLabel.other, Retro);
     out += "\n[Analisi]\n";
@@ -289,6 +340,18 @@ QByteArray BackLabelText(const BackLabel& backLabel) {
         WriteLine(out, "StampaEAN", backLabel.printEan ? QStringLiteral("1") : QStringLiteral("0"));
         WriteLine(out, "ELabel", backLabel.eLabel ? QStringLiteral("1") : QStringLiteral("0"));
         WriteOther(out, backLabel.other, Codici);
+    }
+    const bool otherItems =
+        std::any_of(backLabel.other.begin(), backLabel.other.end(),
+                    [](const OtherLine& line) { return line.section == IngredientiSection; });
+    if ((!typed && !backLabel.ingredients.isEmpty()) || otherItems) {
+        out += "\n[Ingredienti]\n";
+        for (qsizetype i = 0; !typed && i < backLabel.ingredients.size(); ++i) {
+            const Ingredient& item = backLabel.ingredients.at(i);
+            WriteLine(out, QStringLiteral("Voce%1").arg(i + 1).toUtf8().constData(),
+                      item.isFree() ? FreeMark + Escaped(item.text) : item.term);
+        }
+        WriteOther(out, backLabel.other, IngredientiSection);
     }
     // Sections of later versions, in the order they were read.
     const QStringList order = SectionOrder(backLabel.other);

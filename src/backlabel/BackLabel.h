@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ingredients.h"
 #include "archive/Orientation.h"
 
 #include <QDir>
@@ -55,8 +56,11 @@ struct OtherLine {
 /// the energy is worked out from, the nutrition declaration, the packaging's material codes and
 /// the winery's own words. Texts are kept trimmed.
 struct BackLabel {
-    QString ingredients; ///< allergens written in capitals print in bold
-    QString freeText;    ///< the winery's words, the serving temperature; may hold line breaks
+    IngredientList ingredients; ///< in the order they print
+    /// The ingredients as a file of an earlier version kept them, typed by hand, which
+    /// `ingredients` was read from (ImportIngredients); empty once the user has seen the list.
+    QString ingredientsTyped;
+    QString freeText; ///< the winery's words, the serving temperature; may hold line breaks
     std::array<Amount, AnalyteCount> analysis{};
     std::array<NutrientValue, NutrientCount> nutrition{};
     std::array<QString, ComponentCount> packaging{}; ///< material codes ("GL 71"); empty: none
@@ -98,7 +102,9 @@ QString BackLabelFolder(Orientation orientation);
 QString BackLabelPath(const QDir& programFolder, Orientation orientation, int position);
 
 /// Reads a back-label file: UTF-8 INI text, sections `[Retro]`, `[Analisi]`, `[Nutrizione]`,
-/// `[Imballaggio]` and `[Codici]` (`EAN`, `StampaEAN` and `ELabel`, the last two 0 or 1),
+/// `[Imballaggio]`, `[Codici]` (`EAN`, `StampaEAN` and `ELabel`, the last two 0 or 1) and
+/// `[Ingredienti]` (`Voce1`, `Voce2`…: a term of the dictionary by its id, or `libero:` and a
+/// free text; `[Retro] Ingredienti` keeps the list's text for earlier versions),
 /// numbers with a decimal point, an empty value for "not given", `trascurabile` for "quantità
 /// trascurabili", and in texts `\n` for a line break and `\\` for a backslash (texts are
 /// trimmed once unescaped). Lines end with LF or CR LF; blanks around keys and values do not
@@ -110,7 +116,8 @@ BackLabelRead ReadBackLabel(const QString& path);
 
 /// The file's text: every key of the four sections in their order; `[Codici]` with its three
 /// keys only when it holds something, so a back label without codes is written as before they
-/// existed; then what `other` keeps, each line under its section. Only what the reader would
+/// existed; `[Ingredienti]` when there is a list and it is no longer as typed by hand; then
+/// what `other` keeps, each line under its section. Only what the reader would
 /// take otherwise is escaped, so earlier versions read the file as before.
 QByteArray BackLabelText(const BackLabel& backLabel);
 

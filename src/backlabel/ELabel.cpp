@@ -120,3 +120,65 @@ QString ReadELabelBase(const QDir& programFolder) {
 bool WriteELabelBase(const QDir& programFolder, const QString& base) {
     return WriteProgramSettings(programFolder, {{BaseKey, base}});
 }
+
+namespace {
+
+struct Language {
+    const char* code;
+    const char* name;
+};
+// The EU's languages but Italian, as its institutions list them: by their own names.
+const Language Languages[] = {
+    {"bg", "Български"},   {"es", "Español"},   {"cs", "Čeština"},  {"da", "Dansk"},
+    {"de", "Deutsch"},     {"et", "Eesti"},     {"el", "Ελληνικά"}, {"en", "English"},
+    {"fr", "Français"},    {"ga", "Gaeilge"},   {"hr", "Hrvatski"}, {"lv", "Latviešu"},
+    {"lt", "Lietuvių"},    {"hu", "Magyar"},    {"mt", "Malti"},    {"nl", "Nederlands"},
+    {"pl", "Polski"},      {"pt", "Português"}, {"ro", "Română"},   {"sk", "Slovenčina"},
+    {"sl", "Slovenščina"}, {"fi", "Suomi"},     {"sv", "Svenska"},
+};
+
+const QString LanguagesKey = QStringLiteral("ELabel/Lingue");
+
+} // namespace
+
+const QStringList& ELabelLanguages() {
+    static const QStringList codes = [] {
+        QStringList all;
+        for (const Language& language : Languages)
+            all.append(QLatin1String(language.code));
+        return all;
+    }();
+    return codes;
+}
+
+QString LanguageName(const QString& code) {
+    if (code == u"it")
+        return QStringLiteral("Italiano");
+    for (const Language& language : Languages) {
+        if (code == QLatin1String(language.code))
+            return QString::fromUtf8(language.name);
+    }
+    return code;
+}
+
+QStringList DefaultELabelLanguages() {
+    return {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr")};
+}
+
+QStringList ReadELabelLanguages(const QDir& programFolder) {
+    const SettingValues values = ReadProgramSettings(programFolder).value_or(SettingValues());
+    if (!values.contains(LanguagesKey))
+        return DefaultELabelLanguages();
+    QStringList kept;
+    const QStringList typed = values.value(LanguagesKey).toString().split(u',');
+    for (const QString& code : ELabelLanguages()) {
+        if (std::any_of(typed.begin(), typed.end(),
+                        [&](const QString& each) { return each.trimmed().toLower() == code; }))
+            kept.append(code);
+    }
+    return kept;
+}
+
+bool WriteELabelLanguages(const QDir& programFolder, const QStringList& languages) {
+    return WriteProgramSettings(programFolder, {{LanguagesKey, languages.join(u',')}});
+}

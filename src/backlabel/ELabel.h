@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 /// The folder of the program folder where the pages of the electronic labels are written, to be
@@ -57,3 +58,21 @@ QString ReadELabelBase(const QDir& programFolder);
 
 /// Keeps `base` in Brindora.ini; false when the file could not be written.
 bool WriteELabelBase(const QDir& programFolder, const QString& base);
+
+/// The languages of the EU a page may give besides Italian, by ISO 639-1 code, in the order
+/// of their names in their own tongue, as the EU lists them.
+const QStringList& ELabelLanguages();
+
+/// A language's name in its own tongue ("Deutsch"); the code itself when it is none of the EU's.
+QString LanguageName(const QString& code);
+
+/// The languages the pages give besides Italian when the winery has chosen none.
+QStringList DefaultELabelLanguages();
+
+/// The languages kept in Brindora.ini (`[ELabel]` `Lingue`, codes with commas between), those of
+/// the EU only, each once, in the EU's order; DefaultELabelLanguages() when none is kept. An
+/// empty value keeps Italian alone.
+QStringList ReadELabelLanguages(const QDir& programFolder);
+
+/// Keeps `languages` in Brindora.ini; false when the file could not be written.
+bool WriteELabelLanguages(const QDir& programFolder, const QStringList& languages);

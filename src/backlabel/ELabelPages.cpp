@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -55,83 +56,70 @@ QString Escaped(const QString& text) {
     return escaped;
 }
 
-// The ingredients as written, their allergens (the words in capitals) emphasised as on the
-// printed label.
-QString IngredientsHtml(const QString& ingredients) {
+// The list of ingredients in `language`, its allergens emphasised as on the printed label.
+QString IngredientsHtml(const IngredientList& ingredients, const QString& language) {
     QString html;
-    qsizetype at = 0;
-    for (const TextSpan& allergen : AllergenSpans(ingredients)) {
-        html += Escaped(ingredients.mid(at, allergen.start - at));
-        html += QStringLiteral("<strong>") +
-                Escaped(ingredients.mid(allergen.start, allergen.length)) +
-                QStringLiteral("</strong>");
-        at = allergen.start + allergen.length;
+    for (const IngredientRun& run : IngredientRuns(ingredients, language)) {
+        html += run.allergen ? QStringLiteral("<strong>%1</strong>").arg(Escaped(run.text))
+                             : Escaped(run.text);
     }
-    return html + Escaped(ingredients.mid(at));
+    return html;
 }
 
-// The common allergens of wine in English, by their Italian terms (Reg. (EU) 2019/33 Annex I
-// part A; Reg. (EU) 579/2012).
-const QList<QPair<QString, QString>> EnglishAllergens = {
-    {QStringLiteral("solfiti"), QStringLiteral("sulphites")},
-    {QStringLiteral("anidride solforosa"), QStringLiteral("sulphur dioxide")},
-    {QStringLiteral("uovo"), QStringLiteral("egg")},
-    {QStringLiteral("proteina dell'uovo"), QStringLiteral("egg protein")},
-    {QStringLiteral("proteine dell'uovo"), QStringLiteral("egg protein")},
-    {QStringLiteral("derivati dell'uovo"), QStringLiteral("egg products")},
-    {QStringLiteral("lisozima da uovo"), QStringLiteral("egg lysozyme")},
-    {QStringLiteral("lisozima dell'uovo"), QStringLiteral("egg lysozyme")},
-    {QStringLiteral("ovoalbumina"), QStringLiteral("egg albumin")},
-    {QStringLiteral("albumina"), QStringLiteral("albumin")},
-    {QStringLiteral("latte"), QStringLiteral("milk")},
-    {QStringLiteral("derivati del latte"), QStringLiteral("milk products")},
-    {QStringLiteral("caseina del latte"), QStringLiteral("milk casein")},
-    {QStringLiteral("caseina"), QStringLiteral("casein")},
-    {QStringLiteral("proteina del latte"), QStringLiteral("milk protein")},
-    {QStringLiteral("proteine del latte"), QStringLiteral("milk protein")},
+// The page's fixed words in each language (assets/backlabel/pagine.tsv): a row per word, a
+// column per language.
+class PageWords {
+public:
+    static const PageWords& Table() {
+        static const PageWords table = [] {
+            PageWords words;
+            QFile file(QStringLiteral(":/assets/backlabel/pagine.tsv"));
+            file.open(QIODevice::ReadOnly);
+            const QList<QStringList> rows = TableRows(file.readAll());
+            const QStringList header = rows.value(0);
+            for (qsizetype row = 1; row < rows.size(); ++row) {
+                const QStringList& cells = rows.at(row);
+                for (qsizetype i = 1; i < cells.size() && i < header.size(); ++i) {
+                    if (!cells.at(i).isEmpty())
+                        words.words_[header.at(i)].insert(cells.first(), cells.at(i));
+                }
+            }
+            return words;
+        }();
+        return table;
+    }
+    /// The word in `language`; empty when the table lacks it.
+    QString word(const QString& language, const char* key) const {
+        return words_.value(language).value(QLatin1String(key));
+    }
+
+private:
+    QHash<QString, QHash<QString, QString>> words_;
 };
 
-QString Listed(const QStringList& items, const QString& lastJoin) {
-    if (items.size() < 2)
-        return items.join(QString());
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + lastJoin + items.last();
-}
+// The keys of the nutrients' rows, and of their names in the negligible sentence.
+const char* const NutrientKeys[NutrientCount] = {"energia",     "energia",  "grassi",   "saturi",
+                                                 "carboidrati", "zuccheri", "proteine", "sale"};
+const char* const NegligibleKeys[NutrientCount] = {nullptr, nullptr, "t.grassi",   "t.saturi",
+                                                   nullptr, nullptr, "t.proteine", "t.sale"};
 
-// "Contiene solfiti e latte" in English: "Contains sulphites and milk". A term not in the table
-// stays as written; a statement that does not begin with "Contiene" is left as it is.
-QString EnglishAllergenStatement(const QString& statement) {
-    static const QRegularExpression contiene(QStringLiteral(R"(^\s*contiene\s*:?\s*)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch start = contiene.match(statement);
-    if (!start.hasMatch())
-        return statement;
-    static const QRegularExpression between(QStringLiteral(R"(\s*,\s*|\s+e\s+)"));
-    QStringList terms;
-    for (const QString& term : statement.mid(start.capturedLength()).split(between)) {
-        QString key = term.trimmed().toLower();
-        key.replace(u'’', u'\'');
-        if (key.endsWith(u'.'))
-            key.chop(1);
-        QString english = term.trimmed();
-        for (const auto& [italian, translation] : EnglishAllergens) {
-            if (key == italian)
-                english = translation;
-        }
-        terms.append(english);
+// The words of one language's section, each in Italian where the table lacks it (the check
+// names those).
+struct Words {
+    QString language;
+    QStringList untranslated; // the Italian words used for want of the language's own
+
+    QString operator()(const char* key) {
+        const PageWords& table = PageWords::Table();
+        const QString word = table.word(language, key);
+        if (!word.isEmpty())
+            return word;
+        const QString italian = table.word(QStringLiteral("it"), key);
+        if (!untranslated.contains(italian))
+            untranslated.append(italian);
+        return italian;
     }
-    return QStringLiteral("Contains ") + Listed(terms, QStringLiteral(" and "));
-}
-
-const char* const EnglishNutrients[NutrientCount] = {
-    "Energy",       "Energy",          "Fat",     "of which saturates",
-    "Carbohydrate", "of which sugars", "Protein", "Salt"};
-const char* const EnglishNegligible[NutrientCount] = {nullptr, nullptr, "fat",     "saturates",
-                                                      nullptr, nullptr, "protein", "salt"};
-
-// A figure of the declaration as the English section writes it: a decimal point.
-QString EnglishFigure(const QString& italian) {
-    return QString(italian).replace(u',', u'.');
-}
+};
 
 struct NutritionRow {
     Nutrient nutrient;
@@ -157,13 +145,35 @@ QList<NutritionRow> NutritionRows(const BackLabel& backLabel) {
     return rows;
 }
 
-QStringList NegligibleItems(const BackLabel& backLabel) {
+// "Contiene quantità trascurabili di grassi e sale." in the section's language.
+QString NegligibleSentence(const BackLabel& backLabel, Words& words) {
     QStringList items;
     for (std::size_t i = 0; i < NutrientCount; ++i) {
-        if (backLabel.nutrition[i].negligible && EnglishNegligible[i])
-            items.append(QLatin1String(EnglishNegligible[i]));
+        if (backLabel.nutrition[i].negligible && NegligibleKeys[i])
+            items.append(words(NegligibleKeys[i]));
     }
-    return items;
+    if (items.isEmpty())
+        return {};
+    return words("trascurabili").arg(ListOf(items, u' ' + words("e") + u' '));
+}
+
+// The allergens the Italian statement and the list name, said in the section's language:
+// "Contains sulphites and egg".
+QString AllergenSentence(const ELabelPage& page, Words& words) {
+    if (words.language == u"it")
+        return page.allergens;
+    QList<AllergenKind> kinds = AllergensNamed(page.allergens);
+    for (const AllergenKind kind : AllergensOf(page.backLabel.ingredients)) {
+        if (!kinds.contains(kind))
+            kinds.append(kind);
+    }
+    std::sort(kinds.begin(), kinds.end());
+    if (kinds.isEmpty())
+        return page.allergens; // a statement of something else than wine's allergens
+    QStringList named;
+    for (const AllergenKind kind : kinds)
+        named.append(AllergenWord(kind, words.language));
+    return words("contiene") + u' ' + ListOf(named, u' ' + words("e") + u' ');
 }
 
 // Kept short and plain for a phone: one column, readable type, the table full width.
@@ -174,7 +184,6 @@ constexpr const char* Style =
     "h1{font-size:1.5em;margin:.3em 0 .1em}"
     "h2{font-size:1.15em;margin:1.4em 0 .4em;padding-bottom:.2em;border-bottom:1px solid #bbb}"
     ".categoria{margin:0;color:#555}"
-    ".lingua{margin:.6em 0 0;font-size:.95em}"
     "table{width:100%;border-collapse:collapse}"
     "th,td{padding:.4em .2em;border-bottom:1px solid #ddd;vertical-align:top}"
     "th{text-align:left;font-weight:normal}"
@@ -182,7 +191,8 @@ constexpr const char* Style =
     "thead th{font-weight:bold;text-align:right}"
     "thead th:first-child{text-align:left}"
     "tr.parte th{padding-left:1.4em}"
-    "#en{margin-top:2.5em;border-top:3px double #bbb}"
+    "section+section{margin-top:2.5em;border-top:3px double #bbb}"
+    "nav{margin:.6em 0 0;font-size:.95em}nav a{margin-right:.9em;white-space:nowrap}"
     "ul{padding-left:1.2em}li{margin:.5em 0}";
 
 QString Head(const QString& title, const QString& fingerprint) {
@@ -198,114 +208,109 @@ QString Head(const QString& title, const QString& fingerprint) {
     return head;
 }
 
-// One language's section: the ingredients, the allergens, the declaration and the bottler.
-struct Wording {
-    const char* lang;
-    QString ingredients, declaration, values, per100ml, bottler, negligible;
-    std::function<QString(Nutrient)> name;
-    std::function<QString(const QString&)> figure;
-    QString allergens;
-};
+QString Tail() {
+    return QStringLiteral("</main>\n</body>\n</html>\n");
+}
 
-QString Section(const ELabelPage& page, const Wording& words) {
+// One language's section: the ingredients, the allergens, the declaration and the bottler.
+QString Section(const ELabelPage& page, Words& words) {
     const BackLabel& back = page.backLabel;
-    QString html =
-        QStringLiteral("<section id=\"%1\" lang=\"%1\">\n").arg(QLatin1String(words.lang));
-    if (!back.ingredients.isEmpty() || !words.allergens.isEmpty()) {
-        html += QStringLiteral("<h2>%1</h2>\n").arg(Escaped(words.ingredients));
+    const QString& language = words.language;
+    QString html = QStringLiteral("<section id=\"%1\" lang=\"%1\">\n").arg(language);
+    const QString allergens = AllergenSentence(page, words);
+    if (!back.ingredients.isEmpty() || !allergens.isEmpty()) {
+        html += QStringLiteral("<h2>%1</h2>\n").arg(Escaped(words("ingredienti")));
         if (!back.ingredients.isEmpty())
-            html += QStringLiteral("<p>%1</p>\n").arg(IngredientsHtml(back.ingredients));
-        if (!words.allergens.isEmpty())
-            html += QStringLiteral("<p><strong>%1</strong></p>\n").arg(Escaped(words.allergens));
+            html += QStringLiteral("<p>%1</p>\n").arg(IngredientsHtml(back.ingredients, language));
+        if (!allergens.isEmpty())
+            html += QStringLiteral("<p><strong>%1</strong></p>\n").arg(Escaped(allergens));
     }
     const QList<NutritionRow> rows = NutritionRows(back);
     if (!rows.isEmpty()) {
+        // Figures with the language's decimal mark.
+        const QString mark = words("virgola");
+        const auto figure = [&](const QString& italian) {
+            return QString(italian).replace(u',', mark.isEmpty() ? QChar(u',') : mark.front());
+        };
         // The header row reads across, as screen readers speak it: "values per 100 ml".
-        html +=
-            QStringLiteral("<h2>%1</h2>\n<table>\n<thead><tr><th scope=\"col\">%2</th>"
-                           "<th scope=\"col\">%3</th></tr></thead>\n<tbody>\n")
-                .arg(Escaped(words.declaration), Escaped(words.values), Escaped(words.per100ml));
+        html += QStringLiteral("<h2>%1</h2>\n<table>\n<thead><tr><th scope=\"col\">%2</th>"
+                               "<th scope=\"col\">%3</th></tr></thead>\n<tbody>\n")
+                    .arg(Escaped(words("dichiarazione")), Escaped(words("valori")),
+                         Escaped(words("per100ml")));
         for (const NutritionRow& row : rows) {
             const bool part =
                 row.nutrient == Nutrient::Saturates || row.nutrient == Nutrient::Sugars;
+            // Italian as the printed label names the rows.
+            const QString name = language == u"it" ? NutrientName(row.nutrient)
+                                                   : words(NutrientKeys[std::size_t(row.nutrient)]);
             html += QStringLiteral("<tr%1><th scope=\"row\">%2</th><td>%3</td></tr>\n")
-                        .arg(part ? QStringLiteral(" class=\"parte\"") : QString(),
-                             Escaped(words.name(row.nutrient)), Escaped(words.figure(row.figure)));
+                        .arg(part ? QStringLiteral(" class=\"parte\"") : QString(), Escaped(name),
+                             Escaped(figure(row.figure)));
         }
         html += QStringLiteral("</tbody>\n</table>\n");
-        if (!words.negligible.isEmpty())
-            html += QStringLiteral("<p>%1</p>\n").arg(Escaped(words.negligible));
+        const QString negligible =
+            language == u"it" ? NegligibleStatement(back) : NegligibleSentence(back, words);
+        if (!negligible.isEmpty())
+            html += QStringLiteral("<p>%1</p>\n").arg(Escaped(negligible));
     }
     if (!page.bottler.isEmpty())
         html += QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
-                    .arg(Escaped(words.bottler), Escaped(page.bottler));
+                    .arg(Escaped(words("imbottigliatore")), Escaped(page.bottler));
     return html + QStringLiteral("</section>\n");
 }
 
-QString Tail() {
-    return QStringLiteral("</main>\n</body>\n</html>\n");
+// The page but for its fingerprint: the heading, the menu of its languages and a section for
+// each, Italian first.
+QString PageBody(const ELabelPage& page, QStringList* untranslated = nullptr) {
+    QString html =
+        QStringLiteral("<body>\n<main>\n<header>\n<h1>%1</h1>\n").arg(Escaped(page.product));
+    if (!page.category.isEmpty())
+        html += QStringLiteral("<p class=\"categoria\">%1</p>\n").arg(Escaped(page.category));
+    const QStringList languages = QStringList{QStringLiteral("it")} + page.languages;
+    if (languages.size() > 1) {
+        // Plain links, each language named in its own tongue.
+        QStringList links;
+        for (const QString& language : languages)
+            links << QStringLiteral("<a href=\"#%1\" hreflang=\"%1\" lang=\"%1\">%2</a>")
+                         .arg(language, Escaped(LanguageName(language)));
+        html += QStringLiteral("<nav>%1</nav>\n").arg(links.join(u'\n'));
+    }
+    html += QStringLiteral("</header>\n");
+    for (const QString& language : languages) {
+        Words words{language, {}};
+        html += Section(page, words);
+        if (untranslated && language != u"it") {
+            for (const QString& word :
+                 words.untranslated + UntranslatedIngredients(page.backLabel.ingredients, language))
+                untranslated->append(QStringLiteral("%1: %2").arg(language, word));
+        }
+    }
+    return html + Tail();
 }
 
 } // namespace
 
 QString ELabelFingerprint(const ELabelPage& page) {
-    // What the page shows, field by field, and the page it is: the same inputs make the same
-    // page. The number names this way of making pages: a later one that shows more changes it.
-    QStringList parts{QStringLiteral("brindora-elabel-1"),
-                      ELabelPageName(page.orientation, page.position, page.lot),
-                      page.product,
-                      page.category,
-                      page.bottler,
-                      page.allergens,
-                      page.backLabel.ingredients,
-                      NegligibleStatement(page.backLabel)};
-    for (const NutritionRow& row : NutritionRows(page.backLabel))
-        parts << QString::number(int(row.nutrient)) << row.figure;
-    QByteArray joined;
-    for (const QString& part : parts)
-        joined += part.toUtf8() + '\x1f';
+    // What the page shows, and the page it is: the same inputs make the same page. The number
+    // names this way of making pages.
+    const QByteArray shown = QByteArrayLiteral("brindora-elabel-2\x1f") +
+                             ELabelPageName(page.orientation, page.position, page.lot).toUtf8() +
+                             '\x1f' + PageBody(page).toUtf8();
     return QString::fromLatin1(
-        QCryptographicHash::hash(joined, QCryptographicHash::Sha256).toHex().left(32));
+        QCryptographicHash::hash(shown, QCryptographicHash::Sha256).toHex().left(32));
 }
 
 QByteArray ELabelPageHtml(const ELabelPage& page) {
-    const BackLabel& back = page.backLabel;
-    QString html = Head(page.product + QStringLiteral(" – ") +
-                            Tr("Ingredienti e valori "
-                               "nutrizionali"),
-                        ELabelFingerprint(page));
-    html += QStringLiteral("<body>\n<main>\n<header>\n<h1>%1</h1>\n").arg(Escaped(page.product));
-    if (!page.category.isEmpty())
-        html += QStringLiteral("<p class=\"categoria\">%1</p>\n").arg(Escaped(page.category));
-    html += QStringLiteral("<p class=\"lingua\"><a href=\"#en\" hreflang=\"en\" lang=\"en\">"
-                           "English</a></p>\n</header>\n");
+    QString html =
+        Head(page.product + QStringLiteral(" – ") + Tr("Ingredienti e valori nutrizionali"),
+             ELabelFingerprint(page));
+    return (html + PageBody(page)).toUtf8();
+}
 
-    Wording italian{"it",
-                    Tr("Ingredienti"),
-                    Tr("Dichiarazione nutrizionale"),
-                    Tr("Valori nutrizionali"),
-                    Tr("per 100 ml"),
-                    Tr("Imbottigliatore"),
-                    NegligibleStatement(back),
-                    [](Nutrient nutrient) { return NutrientName(nutrient); },
-                    [](const QString& figure) { return figure; },
-                    page.allergens};
-    const QStringList negligible = NegligibleItems(back);
-    Wording english{
-        "en",
-        QStringLiteral("Ingredients"),
-        QStringLiteral("Nutrition declaration"),
-        QStringLiteral("Nutritional values"),
-        QStringLiteral("per 100 ml"),
-        QStringLiteral("Bottler"),
-        negligible.isEmpty() ? QString()
-                             : QStringLiteral("Contains negligible amounts of %1.")
-                                   .arg(Listed(negligible, QStringLiteral(" and "))),
-        [](Nutrient nutrient) { return QLatin1String(EnglishNutrients[std::size_t(nutrient)]); },
-        EnglishFigure,
-        EnglishAllergenStatement(page.allergens)};
-    html += Section(page, italian) + Section(page, english) + Tail();
-    return html.toUtf8();
+QStringList ELabelUntranslated(const ELabelPage& page) {
+    QStringList untranslated;
+    PageBody(page, &untranslated);
+    return untranslated;
 }
 
 QByteArray ELabelIndexHtml(const std::vector<ELabelPage>& pages) {
@@ -391,9 +396,10 @@ bool IsDroppedFromPages(QChar c) {
 
 qsizetype DroppedFromPage(const ELabelPage& page) {
     qsizetype dropped = 0;
-    for (const QString* text : {&page.product, &page.category, &page.bottler, &page.allergens,
-                                &page.backLabel.ingredients}) {
-        dropped += std::count_if(text->begin(), text->end(), IsDroppedFromPages);
-    }
+    QStringList texts{page.product, page.category, page.bottler, page.allergens};
+    for (const Ingredient& item : page.backLabel.ingredients)
+        texts.append(item.text);
+    for (const QString& text : texts)
+        dropped += std::count_if(text.begin(), text.end(), IsDroppedFromPages);
     return dropped;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 /// What the page of a card's electronic label shows: the product as its labels name it, and
@@ -18,6 +19,8 @@ struct ELabelPage {
     QString bottler;   ///< "Imbottigliato da Cantina Rossi - Alba - Italia"; may be empty
     QString allergens; ///< the statement the back label prints: "Contiene solfiti"
     BackLabel backLabel;
+    /// The languages the page gives after Italian, by code ("de", "en", "fr").
+    QStringList languages;
     /// Listed in the index; a withdrawn card's page is not, though it stays online for the
     /// bottles that point at it.
     bool listed = true;
@@ -32,9 +35,14 @@ struct ELabelPage {
 QString ELabelFingerprint(const ELabelPage& page);
 
 /// The page: one self-contained UTF-8 HTML file (polyglot markup, which an XML parser reads
-/// too), in Italian with an English section, for a phone's screen; inline style only, no
+/// too), for a phone's screen: a section in Italian and one for each of its `languages`, each
+/// with its `lang`, reached by a menu of plain links at the top; inline style only, no
 /// script, no picture, no link out of the page, every text escaped.
 QByteArray ELabelPageHtml(const ELabelPage& page);
+
+/// What the page leaves in Italian inside another language's section, for want of a
+/// translation: "de: conservanti e antiossidanti", "en: affinato in barrique" (a free text).
+QStringList ELabelUntranslated(const ELabelPage& page);
 
 /// The list of the pages, `index.html`: for each, a link named by its product, and its category
 /// under it, as the page heads them.

@@ -65,13 +65,6 @@ const char* const NegligibleNames[NutrientCount] = {
     QT_TRANSLATE_NOOP("Nutrition", "sale"),
 };
 
-// "a", "a e b", "a, b e c".
-QString Listed(const QStringList& items) {
-    if (items.size() < 2)
-        return items.join(QString());
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + Tr(" e ") + items.last();
-}
-
 } // namespace
 
 std::optional<ComputedNutrition> ComputeNutrition(const BackLabel& backLabel) {
@@ -199,106 +192,13 @@ QString NegligibleStatement(const BackLabel& backLabel) {
     }
     if (items.isEmpty())
         return {};
-    return Tr("Contiene quantità trascurabili di %1.").arg(Listed(items));
+    return Tr("Contiene quantità trascurabili di %1.").arg(ListOf(items, Tr(" e ")));
 }
 
-namespace {
-
-// The allergens of wine, each by the beginnings of its terms (Reg. (EU) 2019/33 Annex I part A;
-// Reg. (EU) No 579/2012), in Italian and English: two terms of one allergen name the same
-// thing, so "solfiti" already names "anidride solforosa".
-const QRegularExpression AllergenTerms[] = {
-    QRegularExpression(QStringLiteral(R"((?<!\p{L})(?:solfit|solfor|sul(?:ph|f)(?:it|ur)))"),
-                       QRegularExpression::UseUnicodePropertiesOption),
-    QRegularExpression(
-        QStringLiteral(R"((?<!\p{L})(?:uov|ovoalbumin|albumin|lisozim|lysozym|egg))"),
-        QRegularExpression::UseUnicodePropertiesOption),
-    QRegularExpression(QStringLiteral(R"((?<!\p{L})(?:latt|casein|lactos|milk))"),
-                       QRegularExpression::UseUnicodePropertiesOption),
-};
-
-// Lower case, with the typographic apostrophe as the plain one.
-QString Folded(const QString& text) {
-    return text.toLower().replace(u'’', u'\'');
-}
-
-// The allergens a statement names, as written: "Contiene solfiti e latte." gives "solfiti" and
-// "latte"; what follows a slash or a full stop ("/ Contains sulphites") says them again.
-QStringList StatedTerms(const QString& statement) {
-    static const QRegularExpression contiene(
-        QStringLiteral(R"(^\s*(?:contiene|contains)\b\s*:?\s*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression end(QStringLiteral(R"([/;.(]|\s[-–|·•]\s)"));
-    static const QRegularExpression between(QStringLiteral(R"(\s*,\s*|\s+(?:e|ed|and)\s+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    QString list = statement.mid(contiene.match(statement).capturedLength());
-    if (const qsizetype stop = list.indexOf(end); stop >= 0)
-        list.truncate(stop);
-    QStringList terms;
-    for (const QString& term : list.split(between, Qt::SkipEmptyParts)) {
-        if (const QString trimmed = term.trimmed(); !trimmed.isEmpty())
-            terms.append(trimmed.toLower());
-    }
-    return terms;
-}
-
-} // namespace
-
-QList<TextSpan> AllergenSpans(const QString& ingredients) {
-    // A word of two or more letters, all capitals; words in capitals one after the other make
-    // one allergen ("LISOZIMA DA UOVO"), as do those joined by an apostrophe ("DELL'UOVO").
-    static const QRegularExpression run(
-        QStringLiteral(R"((?<![\p{L}'’])\p{Lu}[\p{Lu}'’]*\p{Lu}(?:\s+\p{Lu}[\p{Lu}'’]*\p{Lu})*)"
-                       R"((?![\p{L}'’]))"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    QList<TextSpan> found;
-    for (auto it = run.globalMatch(ingredients); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        found.append({match.capturedStart(), match.capturedLength()});
-    }
-    return found;
-}
-
-QStringList Allergens(const QString& ingredients) {
-    QStringList found;
-    for (const TextSpan& span : AllergenSpans(ingredients))
-        found.append(ingredients.mid(span.start, span.length));
-    return found;
-}
-
-QString AllergenStatement(const QString& ingredients) {
-    return AllergenStatement(QString(), ingredients);
-}
-
-QString AllergenStatement(const QString& stated, const QString& ingredients) {
-    const QStringList missing = AllergensNotStated(stated, ingredients);
-    if (missing.isEmpty())
-        return stated;
-    const QStringList allergens = StatedTerms(stated) + missing;
-    const QString statement = Tr("Contiene %1").arg(Listed(allergens));
-    // A statement the front writes in capitals stays in capitals.
-    return !stated.isEmpty() && stated == stated.toUpper() ? statement.toUpper() : statement;
-}
-
-QStringList AllergensNotStated(const QString& statement, const QString& ingredients) {
-    const QString named = Folded(statement);
-    QStringList missing;
-    for (const QString& allergen : Allergens(ingredients)) {
-        const QString lower = allergen.toLower();
-        if (missing.contains(lower))
-            continue;
-        const QRegularExpression words(QStringLiteral(R"((?<!\p{L})%1(?!\p{L}))")
-                                           .arg(QRegularExpression::escape(Folded(lower))),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-        const bool sameAllergen =
-            std::any_of(std::begin(AllergenTerms), std::end(AllergenTerms),
-                        [&](const QRegularExpression& terms) {
-                            return terms.match(lower).hasMatch() && terms.match(named).hasMatch();
-                        });
-        if (!sameAllergen && !named.contains(words))
-            missing.append(lower);
-    }
-    return missing;
+QString ListOf(const QStringList& items, const QString& lastJoin) {
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + lastJoin + items.last();
 }
 
 Amount ReadTypedAmount(const QString& text) {

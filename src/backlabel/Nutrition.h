@@ -68,32 +68,8 @@ QStringList MissingNutrients(const BackLabel& backLabel, bool whole = false);
 /// items given so; empty when there are none (Reg. (EU) No 1169/2011 art. 34(5)).
 QString NegligibleStatement(const BackLabel& backLabel);
 
-/// Where a piece of a text stands.
-struct TextSpan {
-    qsizetype start = 0;
-    qsizetype length = 0;
-};
-
-/// The allergens of an ingredient list: the runs of words written in capitals ("SOLFITI",
-/// "LISOZIMA DA UOVO"), in the order they stand.
-QList<TextSpan> AllergenSpans(const QString& ingredients);
-QStringList Allergens(const QString& ingredients);
-
-/// "Contiene solfiti", "Contiene latte e solfiti": the statement for the allergens of
-/// `ingredients`, or empty when it has none.
-QString AllergenStatement(const QString& ingredients);
-
-/// The statement a label prints, the same on the back label, its screen and the electronic
-/// label's page: the front's own statement `stated` ("Contiene solfiti") as written when it
-/// names every allergen of `ingredients`; else one "Contiene" for all of them, the front's
-/// first ("Contiene solfiti e latte"). Without a statement on the front, that of the
-/// ingredients.
-QString AllergenStatement(const QString& stated, const QString& ingredients);
-
-/// The allergens of `ingredients` that `statement` does not name, in lower case, once each.
-/// A statement names an allergen by its words or by another term for the same allergen:
-/// "solfiti" names "ANIDRIDE SOLFOROSA", "uovo" names "LISOZIMA DA UOVO".
-QStringList AllergensNotStated(const QString& statement, const QString& ingredients);
+/// "a", "a e b", "a, b e c", with `lastJoin` (" e ") before the last.
+QString ListOf(const QStringList& items, const QString& lastJoin);
 
 /// A figure typed by the user, Italian style ("13,5"; a period counts as the comma); nothing
 /// when the text is empty or is no figure of nought or more.

@@ -3,6 +3,7 @@
 #include "ELabel.h"
 #include "Ean.h"
 #include "IndirizzoELabel.h"
+#include "IngredientsEditor.h"
 #include "Nutrition.h"
 #include "Packaging.h"
 #include "widgets/FixedDialog.h"
@@ -96,18 +97,23 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
 
     // Ingredients, the packaging and the codes: the left column.
     auto* ingredients = new QGroupBox(tr("Ingredienti"), this);
-    txtIngredienti_ = new QPlainTextEdit(ingredients);
-    txtIngredienti_->setObjectName(QStringLiteral("txtIngredienti"));
-    txtIngredienti_->setPlaceholderText(
-        tr("es. uve, conservanti e antiossidanti: SOLFITI, regolatore di acidità: acido "
-           "tartarico"));
-    txtIngredienti_->setTabChangesFocus(true);
+    ingredients_ = new IngredientsEditor(ingredients);
+    lblLettura_ = new QLabel(ingredients);
+    lblLettura_->setObjectName(QStringLiteral("lblLettura"));
+    lblLettura_->setWordWrap(true);
+    lblLettura_->setTextFormat(Qt::PlainText);
+    {
+        QPalette palette = lblLettura_->palette();
+        palette.setColor(QPalette::WindowText, Warning);
+        lblLettura_->setPalette(palette);
+    }
     lblAllergeni_ = new QLabel(ingredients);
     lblAllergeni_->setObjectName(QStringLiteral("lblAllergeni"));
     lblAllergeni_->setWordWrap(true);
-    lblAllergeni_->setTextFormat(Qt::PlainText);
+    lblAllergeni_->setTextFormat(Qt::RichText);
     auto* ingredientsLayout = new QVBoxLayout(ingredients);
-    ingredientsLayout->addWidget(txtIngredienti_);
+    ingredientsLayout->addWidget(ingredients_, 1);
+    ingredientsLayout->addWidget(lblLettura_);
     ingredientsLayout->addWidget(lblAllergeni_);
 
     auto* words = new QGroupBox(tr("Testo libero della retro-etichetta"), this);
@@ -262,7 +268,7 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     codesGrid->addWidget(txtEAN_, 0, 1);
     codesGrid->addWidget(chkStampaEAN_, 0, 2);
     codesGrid->addWidget(lblEAN_, 1, 0, 1, 3);
-    codesGrid->addWidget(chkELabel_, 2, 0, 1, 3);
+    codesGrid->addWidget(chkELabel_, 2, 0, 1, 3, Qt::AlignLeft);
     // Two lines at least: the layout does not grow a wrapped label by itself.
     lblELabel_->setMinimumHeight(lblELabel_->fontMetrics().lineSpacing() * 2 + 4);
     codesGrid->addWidget(lblELabel_, 3, 0, 1, 3);
@@ -311,12 +317,28 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     layout->addLayout(columns);
     layout->addLayout(buttons);
 
-    connect(txtIngredienti_, &QPlainTextEdit::textChanged, this, &RetroEtichetta::Refresh);
+    connect(ingredients_, &IngredientsEditor::changed, this, &RetroEtichetta::Refresh);
     ShowBackLabel(backLabel);
 }
 
 void RetroEtichetta::ShowBackLabel(const BackLabel& backLabel) {
-    txtIngredienti_->setPlainText(backLabel.ingredients);
+    ingredients_->setList(backLabel.ingredients);
+    // A list an earlier version kept as typed: what was made of it is said until applied.
+    lblLettura_->setVisible(!backLabel.ingredientsTyped.isEmpty());
+    if (!backLabel.ingredientsTyped.isEmpty()) {
+        const IngredientsImport read = ImportIngredients(backLabel.ingredientsTyped);
+        QString about = tr("Ingredienti letti dal testo scritto a mano \"%1\": controlla "
+                           "l'elenco, con Applica e chiudi resta così.")
+                            .arg(backLabel.ingredientsTyped);
+        if (!read.free.isEmpty())
+            about += u' ' + tr("Restano testo libero, che non è mai trattato come allergene: "
+                               "\"%1\".")
+                                .arg(read.free.join(QStringLiteral("\", \"")));
+        if (!read.dropped.isEmpty())
+            about += u' ' + tr("Tolto, perché non è una categoria della norma: \"%1\".")
+                                .arg(read.dropped.join(QStringLiteral("\", \"")));
+        lblLettura_->setText(about);
+    }
     txtTestoLibero_->setPlainText(backLabel.freeText);
     for (std::size_t i = 0; i < AnalyteCount; ++i)
         analysis_[i]->setText(TypedAmount(backLabel.analysis[i]));
@@ -351,7 +373,8 @@ void RetroEtichetta::ShowBackLabel(const BackLabel& backLabel) {
 
 BackLabel RetroEtichetta::backLabel() const {
     BackLabel back = original_;
-    back.ingredients = txtIngredienti_->toPlainText().trimmed();
+    back.ingredients = ingredients_->list();
+    back.ingredientsTyped.clear(); // the user has seen the list the screen shows
     back.freeText = txtTestoLibero_->toPlainText().trimmed();
     for (std::size_t i = 0; i < AnalyteCount; ++i)
         back.analysis[i] = ReadTypedAmount(analysis_[i]->text());
@@ -442,14 +465,20 @@ void RetroEtichetta::btnGeneraPagineClick() {
 void RetroEtichetta::Refresh() {
     const BackLabel back = backLabel();
 
-    const QStringList allergens = Allergens(back.ingredients);
+    // The list as it prints, its allergens in bold, and the statement the label carries.
+    QString printed;
+    for (const IngredientRun& run : IngredientRuns(back.ingredients)) {
+        printed += run.allergen ? QStringLiteral("<b>%1</b>").arg(run.text.toHtmlEscaped())
+                                : run.text.toHtmlEscaped();
+    }
+    const QString statement = AllergenStatement(context_.frontAllergens, back.ingredients);
     lblAllergeni_->setText(
-        allergens.isEmpty()
-            ? tr("Scrivi gli allergeni in MAIUSCOLO (per esempio SOLFITI): in stampa vanno in "
-                 "grassetto.")
-            : tr("In grassetto: %1. Sulla retro-etichetta: \"%2\".")
-                  .arg(allergens.join(QStringLiteral(", ")),
-                       AllergenStatement(context_.frontAllergens, back.ingredients)));
+        back.ingredients.isEmpty()
+            ? tr("Cerca gli ingredienti nell'elenco della norma e aggiungili: gli allergeni "
+                 "vanno in grassetto da soli.")
+        : statement.isEmpty() ? tr("In stampa: %1. Nessun allergene.").arg(printed)
+                              : tr("In stampa: %1. Sulla retro-etichetta: \"%2\".")
+                                    .arg(printed, statement.toHtmlEscaped()));
 
     const std::optional<ComputedNutrition> computed = ComputeNutrition(back);
     if (computed) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class IngredientsEditor;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -57,7 +58,8 @@ private:
     void ShowBackLabel(const BackLabel& backLabel);
 
     BackLabel original_; // kept for what the screen does not show (lines of later versions)
-    QPlainTextEdit* txtIngredienti_ = nullptr;
+    IngredientsEditor* ingredients_ = nullptr;
+    QLabel* lblLettura_ = nullptr; // what was read from a list typed by hand
     QLabel* lblAllergeni_ = nullptr;
     QPlainTextEdit* txtTestoLibero_ = nullptr;
     std::array<QLineEdit*, AnalyteCount> analysis_{};

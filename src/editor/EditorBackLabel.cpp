@@ -12,7 +12,8 @@
 CardPlace Editor::Place() const {
     // Brindora.ini is read each time: its address may have changed since, in the back label's
     // screen or on another workstation.
-    return {programFolder_, orientation_, Position().toInt(), ReadELabelBase(programFolder_)};
+    return {programFolder_, orientation_, Position().toInt(), ReadELabelBase(programFolder_),
+            ReadELabelLanguages(programFolder_)};
 }
 
 std::unique_ptr<Report> Editor::FilledBack(const Report& label, const CardPlace& place) const {

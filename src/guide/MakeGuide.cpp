@@ -167,8 +167,9 @@ QImage GrabLabelSheetTab(const QDir& folder, QSizeF labelMm, const QString& labe
 // The sample card's back label: a dry red of 13,5% vol, its energy computed from the analysis.
 BackLabel SampleBackLabel() {
     BackLabel back;
-    back.ingredients = QStringLiteral(
-        "uve, conservanti e antiossidanti: SOLFITI, regolatore di acidità: acido tartarico");
+    back.ingredients = {Ingredient::Term(QStringLiteral("raw.grapes")),
+                        Ingredient::Term(QStringLiteral("pres.sulphur_dioxide")),
+                        Ingredient::Term(QStringLiteral("acid.tartaric"))};
     back.freeText = QStringLiteral("Da uve raccolte a mano. Servire a 16-18 °C.");
     back[Analyte::Alcohol] = 13.5;
     back[Analyte::Sugar] = 2;

@@ -51,6 +51,7 @@ ArchiveCheckResult CheckArchive(const QDir& programFolder, Orientation orientati
         Archive archive = OpenArchive(path, ArchiveAccess::ReadOnly);
         const std::unique_ptr<Report> label = LabelTemplate(orientation);
         const QString eLabelBase = ReadELabelBase(programFolder);
+        const QStringList eLabelLanguages = ReadELabelLanguages(programFolder);
         archive.ReadAllCards([&](int position, const TScheda& card) {
             if (withdrawn.count(position)) {
                 leftOut.push_back(position);
@@ -68,7 +69,8 @@ ArchiveCheckResult CheckArchive(const QDir& programFolder, Orientation orientati
                 const std::unique_ptr<Report> filled = FilledBackLabel(
                     orientation, back.backLabel, *label, card,
                     ELabelAddress(eLabelBase, orientation, position, LoadText(card.Lotto)));
-                const CardPlace place{programFolder, orientation, position, eLabelBase};
+                const CardPlace place{programFolder, orientation, position, eLabelBase,
+                                      eLabelLanguages};
                 found = CheckLabel(*label, card, filled.get(), &back.backLabel, &place);
             }
             if (back.file == BackLabelFile::Damaged)

@@ -108,7 +108,8 @@ bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& c
             ELabelPageName(place->orientation, place->position, LoadText(card.Lotto));
         const QString kept = ReadELabelFingerprint(path);
         const QString wanted =
-            ELabelFingerprint(ELabelPageOf(card, backLabel, place->orientation, place->position));
+            ELabelFingerprint(ELabelPageOf(card, backLabel, place->orientation, place->position,
+                                           place->eLabelLanguages));
         if (kept.isEmpty())
             findings.push_back(
                 {qrView, Translated("La pagina dell'etichetta elettronica %1 non è ancora stata "

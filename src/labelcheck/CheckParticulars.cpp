@@ -361,9 +361,10 @@ std::optional<Finding> WrongForm(const QString& view, const QString& text,
 }
 
 // The statement names every allergen of the list of ingredients: FIC art. 21(1) and Annex II,
-// DR art. 41(1). Allergens are the words the list writes in capitals (AllergenSpans).
+// DR art. 41(1). Allergens are the terms of the list the dictionary marks so.
 std::optional<Finding> AllergensLeftOut(const QString& view, const QString& noun,
-                                        const QString& statement, const QString& ingredients) {
+                                        const QString& statement,
+                                        const IngredientList& ingredients) {
     const QStringList missing = AllergensNotStated(statement, ingredients);
     if (missing.isEmpty())
         return std::nullopt;

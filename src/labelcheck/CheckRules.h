@@ -84,7 +84,8 @@ std::optional<Finding> WrongForm(const QString& view, const QString& text,
 /// An allergen statement that leaves out an allergen the back label's `ingredients` name;
 /// `noun` names the text it stands in.
 std::optional<Finding> AllergensLeftOut(const QString& view, const QString& noun,
-                                        const QString& statement, const QString& ingredients);
+                                        const QString& statement,
+                                        const IngredientList& ingredients);
 
 /// How the card's lot goes on the label: as it is when the card already marks it ("L24-07",
 /// "Lotto 7"), after an "L" otherwise.

@@ -23,7 +23,7 @@ QString Translated(const char* text) {
 } // namespace
 
 ELabelPage ELabelPageOf(const TScheda& card, const BackLabel& backLabel, Orientation orientation,
-                        int position) {
+                        int position, const QStringList& languages) {
     // The card's front as it prints, so the page repeats what the labels say.
     const std::unique_ptr<Report> label = LabelTemplate(orientation);
     FillLabel(*label, QImage(), card);
@@ -34,6 +34,7 @@ ELabelPage ELabelPageOf(const TScheda& card, const BackLabel& backLabel, Orienta
     page.position = position;
     page.lot = LoadText(card.Lotto);
     page.backLabel = backLabel;
+    page.languages = languages;
     const auto* name = label->FindObject<TextView>(QStringLiteral("txtNome"));
     page.product = name && !name->text().isEmpty() ? name->text() : LoadText(card.Prodotto);
     const QString lot = LoadText(card.Lotto);
@@ -57,6 +58,7 @@ ELabelPage ELabelPageOf(const TScheda& card, const BackLabel& backLabel, Orienta
 ELabelPagesMade GenerateELabelPages(const QDir& programFolder) {
     ELabelPagesMade made;
     std::vector<ELabelPage> pages;
+    const QStringList languages = ReadELabelLanguages(programFolder);
     for (const Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
         const QString path = ArchivePath(programFolder, orientation);
         if (!QFileInfo::exists(path))
@@ -88,7 +90,7 @@ ELabelPagesMade GenerateELabelPages(const QDir& programFolder) {
                                      QDir::toNativeSeparators(
                                          programFolder.relativeFilePath(backPath))));
                     else if (back.backLabel.eLabel) {
-                        pages.push_back(ELabelPageOf(card, back.backLabel, orientation, position));
+                        pages.push_back(ELabelPageOf(card, back.backLabel, orientation, position, languages));
                         pages.back().listed = withdrawn.count(position) == 0;
                         if (const qsizetype dropped = DroppedFromPage(pages.back()))
                             made.cleaned.append(

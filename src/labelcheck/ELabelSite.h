@@ -2,6 +2,7 @@
 
 #include "archive/Orientation.h"
 #include "archive/Scheda.h"
+#include "backlabel/ELabel.h"
 #include "backlabel/ELabelPages.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@
 /// front writes it, and the allergen statement the back label prints. The generator of the pages
 /// and the label check both make it here, so they always agree on what a page should say.
 ELabelPage ELabelPageOf(const TScheda& card, const BackLabel& backLabel, Orientation orientation,
-                        int position);
+                        int position, const QStringList& languages = DefaultELabelLanguages());
 
 /// What generating the pages did.
 struct ELabelPagesMade {

@@ -60,7 +60,7 @@ std::vector<Finding> CheckLabel(const Report& label, const TScheda& card, const 
     Reading reading{label, card, {}, 0, {}};
     std::vector<Finding> onTexts;
 
-    const QString ingredients = backLabel ? backLabel->ingredients : QString();
+    const IngredientList ingredients = backLabel ? backLabel->ingredients : IngredientList();
 
     // A particular found in a printed text, what its wording says of the vintage, and whether
     // it is written as the rules ask.

@@ -2,6 +2,7 @@
 
 #include "archive/Scheda.h"
 #include "backlabel/BackLabel.h"
+#include "backlabel/ELabel.h"
 #include "printing/BackLabelTemplate.h"
 
 #include <QDir>
@@ -56,6 +57,8 @@ struct CardPlace {
     Orientation orientation = Orientation::Verticale;
     int position = 0;   ///< 0: the card is not in the archive yet
     QString eLabelBase; ///< the base address of the pages, as Brindora.ini keeps it
+    /// The languages of the pages besides Italian, as Brindora.ini keeps them.
+    QStringList eLabelLanguages = DefaultELabelLanguages();
 };
 
 /// Checks a filled label template (its nine texts: `txtCima` ... `txtCalce`) against the EU

@@ -137,20 +137,14 @@ QImage Pictogram(Component component) {
     return picture;
 }
 
-// "Ingredienti: uve, conservanti: SOLFITI": the caption and the allergens in bold.
-QList<TextRun> IngredientRuns(const QString& ingredients) {
+// "Ingredienti: uve, conservanti e antiossidanti: solfiti": the caption and the allergens in
+// bold.
+QList<TextRun> IngredientTextRuns(const IngredientList& ingredients) {
     if (ingredients.isEmpty())
         return {};
     QList<TextRun> runs{{Tr("Ingredienti:") + u' ', true}};
-    qsizetype at = 0;
-    for (const TextSpan& allergen : AllergenSpans(ingredients)) {
-        if (allergen.start > at)
-            runs.append({ingredients.mid(at, allergen.start - at), false});
-        runs.append({ingredients.mid(allergen.start, allergen.length), true});
-        at = allergen.start + allergen.length;
-    }
-    if (at < ingredients.size())
-        runs.append({ingredients.mid(at), false});
+    for (const IngredientRun& run : IngredientRuns(ingredients))
+        runs.append({run.text, run.allergen});
     return runs;
 }
 
@@ -397,7 +391,7 @@ void FillBackLabel(Report& report, const BackLabel& backLabel, const FromFront& 
     FillEan(report, backLabel);
     paragraph("txtQR", plain(onPage ? ELabelCaption() : QString(), true));
     paragraph("txtRetroTesto", plain(backLabel.freeText));
-    paragraph("txtIngredienti", onPage ? QList<TextRun>() : IngredientRuns(backLabel.ingredients));
+    paragraph("txtIngredienti", onPage ? QList<TextRun>() : IngredientTextRuns(backLabel.ingredients));
     // The front's own wording of the allergens, with those of the ingredients it leaves out.
     paragraph("txtAllergeni",
               plain(AllergenStatement(front.allergens, backLabel.ingredients), true));

@@ -291,7 +291,7 @@ void TestWithdrawn::theArchiveCheckLeavesThemOut() {
 // code, but the index lists only the cards in use.
 void TestWithdrawn::theELabelIndexLeavesThemOutButTheirPagesStay() {
     BackLabel back;
-    back.ingredients = QStringLiteral("uve, conservanti: SOLFITI");
+    back.ingredients = ImportIngredients(QStringLiteral("uve, conservanti: SOLFITI")).list;
     back.eLabel = true;
     for (int position : {1, 2, 3})
         QVERIFY(WriteBackLabel(dir_, Orientation::Verticale, position, back));

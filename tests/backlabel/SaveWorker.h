@@ -29,7 +29,7 @@ inline QImage WorkerLogo(const QString& name) {
 /// winery's words at length (half a megabyte), so that a cut often lands in its file.
 inline BackLabel WorkerBackLabel(const QString& name) {
     BackLabel back;
-    back.ingredients = QStringLiteral("uve (%1)").arg(name);
+    back.ingredients = ImportIngredients(QStringLiteral("uve (%1)").arg(name)).list;
     back.freeText = QStringLiteral("%1: vino di collina.").arg(name).repeated(20000);
     back[Component::Bottle] = QStringLiteral("GL 71");
     return back;

@@ -21,7 +21,9 @@ namespace {
 // A back label with every part given.
 BackLabel FullBackLabel() {
     BackLabel back;
-    back.ingredients = QStringLiteral("uve, conservanti e antiossidanti: SOLFITI\\E220");
+    back.ingredients = {Ingredient::Term(QStringLiteral("raw.grapes")),
+                        Ingredient::Term(QStringLiteral("allergen.sulphites")),
+                        Ingredient::Free(QStringLiteral("affinato in legno\\E220"))};
     back.freeText = QStringLiteral("Servire a 16-18 °C.\nDa uve raccolte a mano.");
     back[Analyte::Alcohol] = 13.5;
     back[Analyte::Sugar] = 2;
@@ -37,8 +39,9 @@ BackLabel FullBackLabel() {
 }
 
 // The same, as the file holds it: every key in its order, empty when not given.
-const QByteArray FullFile = "[Retro]\n"
-                            "Ingredienti=uve, conservanti e antiossidanti: SOLFITI\\\\E220\n"
+const QByteArray FullHead = "[Retro]\n"
+                            "Ingredienti=uve, conservanti e antiossidanti: SOLFITI, affinato in "
+                            "legno\\\\E220\n"
                             "TestoLibero=Servire a 16-18 \xC2\xB0"
                             "C.\\nDa uve raccolte a mano.\n"
                             "\n[Analisi]\nAlcol=13.5\nZuccheri=2\nAcidita=5.5\nGlicerolo=\n"
@@ -46,6 +49,9 @@ const QByteArray FullFile = "[Retro]\n"
                             "Saturi=\nCarboidrati=1.1\nZuccheri=\nProteine=\nSale=0.01\n"
                             "\n[Imballaggio]\nBottiglia=GL 71\nTappo=FOR 51\nCapsula=C/ALU 90\n"
                             "Gabbietta=\nEtichetta=\n";
+const QByteArray FullItems = "\n[Ingredienti]\nVoce1=raw.grapes\nVoce2=allergen.sulphites\n"
+                             "Voce3=libero:affinato in legno\\\\E220\n";
+const QByteArray FullFile = FullHead + FullItems;
 
 BackLabelRead Read(const QByteArray& bytes) {
     QBuffer buffer;
@@ -83,7 +89,10 @@ QString Shown(const QByteArray& bytes) {
 // What must hold of a back label read from a file: written, it reads back as the same back
 // label (and so is written the same again), and its texts are trimmed. Empty when it holds.
 QString WrittenBackFault(const BackLabel& read) {
-    for (const QString& text : {read.ingredients, read.freeText}) {
+    QStringList texts{read.ingredientsTyped, read.freeText};
+    for (const Ingredient& item : read.ingredients)
+        texts << item.text;
+    for (const QString& text : texts) {
         if (text != text.trimmed())
             return QStringLiteral("a text is not trimmed: ") + Shown(text.toUtf8());
     }
@@ -110,8 +119,8 @@ private slots:
     void figuresAreRoundedAsTheGuidanceSays();
     void userFiguresComeBeforeComputedOnes();
     void negligibleItemsGoIntoOneSentence();
-    void allergensAreTheWordsInCapitals_data();
-    void allergensAreTheWordsInCapitals();
+    void allergensAreTheDictionarysTerms_data();
+    void allergensAreTheDictionarysTerms();
     void theStatementKeepsTheFrontsWordsAndAddsTheIngredients_data();
     void theStatementKeepsTheFrontsWordsAndAddsTheIngredients();
     void typedFiguresAreItalian_data();
@@ -133,6 +142,8 @@ private slots:
     void damagedFilesReadAsEmpty_data();
     void damagedFilesReadAsEmpty();
     void linesOfLaterVersionsAreKept();
+    void theListGivesWayToATextChangedElsewhere_data();
+    void theListGivesWayToATextChangedElsewhere();
     void whatReadsIsWrittenBackToReadTheSame_data();
     void whatReadsIsWrittenBackToReadTheSame();
     void randomFilesAreWrittenBackToReadTheSame();
@@ -279,34 +290,79 @@ void TestBackLabel::negligibleItemsGoIntoOneSentence() {
     QCOMPARE(MissingNutrients(back), QStringList());
 }
 
-void TestBackLabel::allergensAreTheWordsInCapitals_data() {
-    QTest::addColumn<QString>("ingredients");
-    QTest::addColumn<QStringList>("allergens");
-    QTest::addColumn<QString>("statement");
-    QTest::newRow("sulphites") << QStringLiteral("uve, conservanti e antiossidanti: SOLFITI")
-                               << QStringList{QStringLiteral("SOLFITI")}
-                               << QStringLiteral("Contiene solfiti");
-    QTest::newRow("several, one word of several")
-        << QStringLiteral("uve, LISOZIMA DA UOVO, chiarificanti: caseina del LATTE, SOLFITI")
-        << QStringList{QStringLiteral("LISOZIMA DA UOVO"), QStringLiteral("LATTE"),
-                       QStringLiteral("SOLFITI")}
-        << QStringLiteral("Contiene lisozima da uovo, latte e solfiti");
-    QTest::newRow("a capital initial is no allergen")
-        << QStringLiteral("Uve di Nebbiolo, E 220 anidride solforosa") << QStringList()
-        << QString();
-    QTest::newRow("accented capitals, once each")
-        << QStringLiteral("ANIDRIDE SOLFOROSA, PROTEINE DELL'UOVO, SOLFITI, SOLFITI")
-        << QStringList{QStringLiteral("ANIDRIDE SOLFOROSA"), QStringLiteral("PROTEINE DELL'UOVO"),
-                       QStringLiteral("SOLFITI"), QStringLiteral("SOLFITI")}
-        << QStringLiteral("Contiene anidride solforosa, proteine dell'uovo e solfiti");
+namespace {
+
+// The list as it prints, its allergens between stars.
+QString Marked(const IngredientList& list, const QString& language = QStringLiteral("it")) {
+    QString marked;
+    for (const IngredientRun& run : IngredientRuns(list, language))
+        marked += run.allergen ? u'*' + run.text + u'*' : run.text;
+    return marked;
 }
 
-void TestBackLabel::allergensAreTheWordsInCapitals() {
-    QFETCH(QString, ingredients);
-    QFETCH(QStringList, allergens);
+} // namespace
+
+// Lists typed by hand, as files of earlier versions keep them, read into the dictionary's terms:
+// an allergen is one by what it is, not by its case; abbreviations in capitals are none; a
+// text the dictionary does not know stays as typed and is never an allergen.
+void TestBackLabel::allergensAreTheDictionarysTerms_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QStringList>("free");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("lower case, egg as a fining agent")
+        << QStringLiteral("conservanti: anidride solforosa; chiarificanti: proteine dell'uovo")
+        << QStringLiteral("conservanti e antiossidanti: *anidride solforosa*, *proteina dell'uovo*")
+        << QStringLiteral("preservatives and antioxidants: *sulphur dioxide*, *egg protein*")
+        << QStringList() << QStringList{QStringLiteral("chiarificanti")}
+        << QStringLiteral("Contiene solfiti e uovo");
+    QTest::newRow("capital abbreviations are no allergen")
+        << QStringLiteral("uve, MCR, conservanti: SOLFITI, stabilizzanti: CMC, gas "
+                          "d'imballaggio: CO2.")
+        << QStringLiteral("uve, mosto di uve concentrato rettificato, conservanti e "
+                          "antiossidanti: *solfiti*, stabilizzanti: carbossimetilcellulosa, gas "
+                          "d'imballaggio: anidride carbonica")
+        << QStringLiteral("grapes, rectified concentrated grape must, preservatives and "
+                          "antioxidants: *sulphites*, stabilising agents: carboxymethylcellulose, "
+                          "packaging gases: carbon dioxide")
+        << QStringList() << QStringList() << QStringLiteral("Contiene solfiti");
+    QTest::newRow("lysozyme and milk, an E-number in brackets, one category for two")
+        << QStringLiteral("Ingredienti: uve, regolatore di acidità: acido tartarico (E 334), "
+                          "acido citrico, LISOZIMA, caseina del latte")
+        << QStringLiteral("uve, regolatori di acidità: acido tartarico, acido citrico, "
+                          "conservanti e antiossidanti: *lisozima da uovo*, *caseina del latte*")
+        << QStringLiteral("grapes, acidity regulators: tartaric acid, citric acid, preservatives "
+                          "and antioxidants: *egg lysozyme*, *milk casein*")
+        << QStringList() << QStringList() << QStringLiteral("Contiene uovo e latte");
+    QTest::newRow("a name two categories share goes by the one written")
+        << QStringLiteral("stabilizzanti: acido citrico, gomma arabica")
+        << QStringLiteral("stabilizzanti: acido citrico, gomma arabica")
+        << QStringLiteral("stabilising agents: citric acid, gum arabic") << QStringList()
+        << QStringList() << QString();
+    QTest::newRow("what the dictionary does not know stays, and is no allergen")
+        << QStringLiteral("uve (Nebbiolo, Barbera), chiarificanti: caseinato di potassio (LATTE)")
+        << QStringLiteral("uve (Nebbiolo, Barbera), chiarificanti: caseinato di potassio (LATTE)")
+        << QStringLiteral("uve (Nebbiolo, Barbera), chiarificanti: caseinato di potassio (LATTE)")
+        << QStringList{QStringLiteral("uve (Nebbiolo, Barbera)"),
+                       QStringLiteral("chiarificanti: caseinato di potassio (LATTE)")}
+        << QStringList() << QString();
+}
+
+void TestBackLabel::allergensAreTheDictionarysTerms() {
+    QFETCH(QString, typed);
+    QFETCH(QString, printed);
+    QFETCH(QString, english);
+    QFETCH(QStringList, free);
+    QFETCH(QStringList, dropped);
     QFETCH(QString, statement);
-    QCOMPARE(Allergens(ingredients), allergens);
-    QCOMPARE(AllergenStatement(ingredients), statement);
+    const IngredientsImport read = ImportIngredients(typed);
+    QCOMPARE(Marked(read.list), printed);
+    QCOMPARE(Marked(read.list, QStringLiteral("en")), english);
+    QCOMPARE(read.free, free);
+    QCOMPARE(read.dropped, dropped);
+    QCOMPARE(AllergenStatement(QString(), read.list), statement);
 }
 
 void TestBackLabel::theStatementKeepsTheFrontsWordsAndAddsTheIngredients_data() {
@@ -314,8 +370,8 @@ void TestBackLabel::theStatementKeepsTheFrontsWordsAndAddsTheIngredients_data() 
     QTest::addColumn<QString>("ingredients");
     QTest::addColumn<QStringList>("notStated");
     QTest::addColumn<QString>("statement");
-    const QString milk = QStringLiteral(
-        "uve, conservanti: ANIDRIDE SOLFOROSA, chiarificanti: caseinato di potassio (LATTE)");
+    const QString milk =
+        QStringLiteral("uve, conservanti: anidride solforosa, chiarificanti: caseina del latte");
     QTest::newRow("milk of the ingredients added to the front's sulphites")
         << QStringLiteral("Contiene solfiti") << milk << QStringList{QStringLiteral("latte")}
         << QStringLiteral("Contiene solfiti e latte");
@@ -329,8 +385,8 @@ void TestBackLabel::theStatementKeepsTheFrontsWordsAndAddsTheIngredients_data() 
     QTest::newRow("several left out, the front's first")
         << QStringLiteral("Contiene solfiti")
         << QStringLiteral("uve, SOLFITI, LISOZIMA DA UOVO, caseina del LATTE")
-        << QStringList{QStringLiteral("lisozima da uovo"), QStringLiteral("latte")}
-        << QStringLiteral("Contiene solfiti, lisozima da uovo e latte");
+        << QStringList{QStringLiteral("uovo"), QStringLiteral("latte")}
+        << QStringLiteral("Contiene solfiti, uovo e latte");
     QTest::newRow("a front in capitals stays in capitals")
         << QStringLiteral("CONTIENE SOLFITI") << milk << QStringList{QStringLiteral("latte")}
         << QStringLiteral("CONTIENE SOLFITI E LATTE");
@@ -338,10 +394,9 @@ void TestBackLabel::theStatementKeepsTheFrontsWordsAndAddsTheIngredients_data() 
         << QStringLiteral("Contiene solfiti / Contains sulphites") << milk
         << QStringList{QStringLiteral("latte")} << QStringLiteral("Contiene solfiti e latte");
     QTest::newRow("no statement on the front: the ingredients'")
-        << QString() << milk
-        << QStringList{QStringLiteral("anidride solforosa"), QStringLiteral("latte")}
-        << QStringLiteral("Contiene anidride solforosa e latte");
-    QTest::newRow("no allergen in capitals: the front's")
+        << QString() << milk << QStringList{QStringLiteral("solfiti"), QStringLiteral("latte")}
+        << QStringLiteral("Contiene solfiti e latte");
+    QTest::newRow("a lower-case allergen the front names")
         << QStringLiteral("Contiene solfiti") << QStringLiteral("uve, anidride solforosa")
         << QStringList() << QStringLiteral("Contiene solfiti");
 }
@@ -352,9 +407,10 @@ void TestBackLabel::theStatementKeepsTheFrontsWordsAndAddsTheIngredients() {
     QFETCH(QString, ingredients);
     QFETCH(QStringList, notStated);
     QFETCH(QString, statement);
-    QCOMPARE(AllergensNotStated(stated, ingredients), notStated);
-    QCOMPARE(AllergenStatement(stated, ingredients), statement);
-    QCOMPARE(AllergensNotStated(statement, ingredients), QStringList());
+    const IngredientList list = ImportIngredients(ingredients).list;
+    QCOMPARE(AllergensNotStated(stated, list), notStated);
+    QCOMPARE(AllergenStatement(stated, list), statement);
+    QCOMPARE(AllergensNotStated(statement, list), QStringList());
 }
 
 void TestBackLabel::typedFiguresAreItalian_data() {
@@ -447,27 +503,80 @@ void TestBackLabel::linesOfLaterVersionsAreKept() {
                         "\n[Imballaggio]\nBottiglia=\nTappo=\nCapsula=\nGabbietta=\nEtichetta=\n"
                         "\n[Codici]\nEAN=8001234567891\nStampaEAN=0\nELabel=0\n"
                         "QR=https://e.example/vino\n"
+                        "\n[Ingredienti]\nVoce1=raw.grapes\n"
                         "\n[Ambiente]\nCO2=0.9\n"));
+}
+
+// The list is kept with its text for earlier versions; a text an earlier version changed, or
+// a list with a term this version does not know, gives way to the text, which is then read
+// again and marked as typed by hand, written back as it was until the user has seen it.
+void TestBackLabel::theListGivesWayToATextChangedElsewhere_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typed");     // ingredientsTyped
+    QTest::addColumn<QStringList>("terms"); // the list: ids, or "libero:" and the text
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray list = "\n[Ingredienti]\nVoce1=raw.grapes\nVoce2=allergen.sulphites\n";
+    QTest::newRow("the list and its text agree")
+        << "[Retro]\nIngredienti=uve, conservanti e antiossidanti: SOLFITI\n" + list << QString()
+        << QStringList{QStringLiteral("raw.grapes"), QStringLiteral("allergen.sulphites")}
+        << "[Retro]\nIngredienti=uve, conservanti e antiossidanti: SOLFITI\nTestoLibero=\n" +
+               EmptySections + list;
+    QTest::newRow("an earlier version changed the text")
+        << "[Retro]\nIngredienti=uve, SOLFITI, acido tartarico\n" + list
+        << QStringLiteral("uve, SOLFITI, acido tartarico")
+        << QStringList{QStringLiteral("raw.grapes"), QStringLiteral("allergen.sulphites"),
+                       QStringLiteral("acid.tartaric")}
+        << "[Retro]\nIngredienti=uve, SOLFITI, acido tartarico\nTestoLibero=\n" + EmptySections;
+    QTest::newRow("a term of a later version")
+        << QByteArray("[Retro]\nIngredienti=uve, resina\n[Ingredienti]\nVoce1=raw.grapes\n"
+                      "Voce2=other.resin_2031\n")
+        << QString() << QStringList{QStringLiteral("raw.grapes"), QStringLiteral("libero:resina")}
+        << "[Retro]\nIngredienti=uve, resina\nTestoLibero=\n" + EmptySections +
+               "\n[Ingredienti]\nVoce1=raw.grapes\nVoce2=libero:resina\n";
+    QTest::newRow("items out of order and numbered with gaps")
+        << QByteArray("[Retro]\nIngredienti=uve, conservanti e antiossidanti: SOLFITI\n"
+                      "[Ingredienti]\nVoce7=allergen.sulphites\nVoce2=raw.grapes\n")
+        << QString()
+        << QStringList{QStringLiteral("raw.grapes"), QStringLiteral("allergen.sulphites")}
+        << "[Retro]\nIngredienti=uve, conservanti e antiossidanti: SOLFITI\nTestoLibero=\n" +
+               EmptySections + list;
+}
+
+void TestBackLabel::theListGivesWayToATextChangedElsewhere() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, terms);
+    QFETCH(QByteArray, written);
+    const BackLabelRead read = Read(file);
+    QCOMPARE(read.file, BackLabelFile::Read);
+    QCOMPARE(read.backLabel.ingredientsTyped, typed);
+    QStringList items;
+    for (const Ingredient& item : read.backLabel.ingredients)
+        items << (item.isFree() ? QStringLiteral("libero:") + item.text : item.term);
+    QCOMPARE(items, terms);
+    QCOMPARE(BackLabelText(read.backLabel), written);
 }
 
 void TestBackLabel::whatReadsIsWrittenBackToReadTheSame_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("written");
     const QByteArray uve = "[Retro]\nIngredienti=uve\nTestoLibero=\n";
+    const QByteArray grapes = "\n[Ingredienti]\nVoce1=raw.grapes\n";
     QTest::newRow("a key of nothing but a blank")
-        << QByteArray("[Retro]\n =x\nIngredienti=uve\n") << uve + " =x\n" + EmptySections;
+        << QByteArray("[Retro]\n =x\nIngredienti=uve\n") << uve + " =x\n" + EmptySections + grapes;
     QTest::newRow("a tab before the = of an empty key, an empty value")
         << QByteArray("[Ambiente]\n\t=\n")
         << "[Retro]\nIngredienti=\nTestoLibero=\n" + EmptySections + "\n[Ambiente]\n =\n";
     QTest::newRow("blanks around keys, values and sections")
-        << QByteArray("[ Retro ]  \n  Ingredienti \t= uve \t\n") << uve + EmptySections;
+        << QByteArray("[ Retro ]  \n  Ingredienti \t= uve \t\n") << uve + EmptySections + grapes;
     QTest::newRow("an escaped blank at the start")
-        << QByteArray("[Retro]\nIngredienti=\\ uve\n") << uve + EmptySections;
+        << QByteArray("[Retro]\nIngredienti=\\ uve\n") << uve + EmptySections + grapes;
     QTest::newRow("escaped line breaks at the edges")
-        << QByteArray("[Retro]\nIngredienti=\\nuve\\n\\n\n") << uve + EmptySections;
+        << QByteArray("[Retro]\nIngredienti=\\nuve\\n\\n\n") << uve + EmptySections + grapes;
     QTest::newRow("a backslash at the end, before blanks")
         << QByteArray("[Retro]\nIngredienti=uve\\ \t\n")
-        << "[Retro]\nIngredienti=uve\\\\\nTestoLibero=\n" + EmptySections;
+        << "[Retro]\nIngredienti=uve\\\\\nTestoLibero=\n" + EmptySections +
+               "\n[Ingredienti]\nVoce1=libero:uve\\\\\n";
     QTest::newRow("an escaped backslash before a line break")
         << QByteArray("[Retro]\nTestoLibero=a\\\\\\nb\n")
         << "[Retro]\nIngredienti=\nTestoLibero=a\\\\\\nb\n" + EmptySections;
@@ -475,7 +584,7 @@ void TestBackLabel::whatReadsIsWrittenBackToReadTheSame_data() {
         << QByteArray("[Retro]\r\nTestoLibero=Riga uno\rRiga due\r\n")
         << "[Retro]\nIngredienti=\nTestoLibero=Riga uno\rRiga due\n" + EmptySections;
     QTest::newRow("CRs at a line's end")
-        << QByteArray("[Retro]\r\r\nIngredienti=uve\r\r\n") << uve + EmptySections;
+        << QByteArray("[Retro]\r\r\nIngredienti=uve\r\r\n") << uve + EmptySections + grapes;
     QTest::newRow("a byte-order mark, comments, a number with zeros")
         << QByteArray("\xEF\xBB\xBF; retro\n# nota\n[Analisi]\nAlcol=013.50\nZuccheri=-0\n")
         << QByteArray("[Retro]\nIngredienti=\nTestoLibero=\n\n[Analisi]\nAlcol=13.5\nZuccheri=0\n"
@@ -529,16 +638,23 @@ void TestBackLabel::randomFilesAreWrittenBackToReadTheSame() {
         {"Zuccheri", Kind::Number},  {"Grassi", Kind::Nutrient},  {"Sale", Kind::Nutrient},
         {"StampaEAN", Kind::Switch}, {"ELabel", Kind::Switch},    {"Bottiglia", Kind::Raw},
         {"EAN", Kind::Raw},          {"Lingua", Kind::Raw},       {"", Kind::Raw},
-        {"[k", Kind::Raw},           {"a\rb", Kind::Raw}};
+        {"[k", Kind::Raw},           {"a\rb", Kind::Raw},         {"Voce1", Kind::Text},
+        {"Voce2", Kind::Text},       {"Voce01", Kind::Text}};
     static const char* const Sections[] = {"Retro",  "Analisi",  "Nutrizione", "Imballaggio",
                                            "Codici", "Ambiente", "a=b",        "[x]",
-                                           "",       "x]\r"};
+                                           "",       "x]\r",     "Ingredienti"};
     static const char* const Numbers[] = {"", "0", "-0", "13.5", "007.50", ".5", "2."};
     static const char* const Switches[] = {"", "0", "1"};
     static const char* const Pads[] = {"", " ", "\t", "  \t"};
     static const char* const Ends[] = {"\n", "\r\n", "\r\r\n"};
     static const QByteArray Pieces[] = {"a",
                                         "uve",
+                                        "libero:",
+                                        "raw.grapes",
+                                        "allergen.egg",
+                                        ", ",
+                                        ": ",
+                                        "SOLFITI",
                                         "\xC3\xA9",
                                         " ",
                                         "\t",
@@ -614,7 +730,8 @@ void TestBackLabel::codesAreWrittenOnlyWhenGiven() {
     back.ean = QStringLiteral("8001234567897");
     back.printEan = true;
     back.eLabel = true;
-    const QByteArray file = FullFile + "\n[Codici]\nEAN=8001234567897\nStampaEAN=1\nELabel=1\n";
+    const QByteArray file =
+        FullHead + "\n[Codici]\nEAN=8001234567897\nStampaEAN=1\nELabel=1\n" + FullItems;
     QCOMPARE(BackLabelText(back), file);
     const BackLabelRead read = Read(file);
     QCOMPARE(read.file, BackLabelFile::Read);
@@ -827,7 +944,7 @@ void TestBackLabel::failedWriteLeavesTheOldFile() {
     const QString path = BackLabelPath(dir, Orientation::Verticale, 3);
     QVERIFY(WriteBytes(path, FullFile));
     BackLabel other;
-    other.ingredients = QStringLiteral("uve");
+    other.ingredients = {Ingredient::Term(QStringLiteral("raw.grapes"))};
     {
         const DiskFull full;
         QVERIFY(!WriteBackLabel(dir, Orientation::Verticale, 3, other));

@@ -9,6 +9,7 @@
 #include "editor/Editor.h"
 #include "support/DiskFull.h"
 #include "support/Files.h"
+#include "support/Ingredients.h"
 #include "support/ModalBoxes.h"
 #include "support/ReadOnlyFolder.h"
 #include "widgets/Picture.h"
@@ -45,7 +46,7 @@ const ModalBox OnePageWritten{
     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
 
 // The file of the back label filled by Fill(), written here by hand.
-const QByteArray FilledFile = "[Retro]\n"
+const QByteArray FilledHead = "[Retro]\n"
                               "Ingredienti=uve, conservanti e antiossidanti: SOLFITI\n"
                               "TestoLibero=Servire a 16-18 \xC2\xB0"
                               "C\n"
@@ -55,6 +56,8 @@ const QByteArray FilledFile = "[Retro]\n"
                               "Proteine=trascurabile\nSale=trascurabile\n"
                               "\n[Imballaggio]\nBottiglia=GL 71\nTappo=FOR 51\nCapsula=\n"
                               "Gabbietta=\nEtichetta=\n";
+const QByteArray FilledItems = "\n[Ingredienti]\nVoce1=raw.grapes\nVoce2=allergen.sulphites\n";
+const QByteArray FilledFile = FilledHead + FilledItems;
 
 template <typename T> T* In(QWidget* parent, const char* name) {
     T* found = parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -80,8 +83,7 @@ void Pick(QComboBox* box, int index) {
 // 13,5% vol with 2 g/l of sugar, nothing but negligible fat, saturates, protein and salt, in
 // a green bottle with a cork.
 void Fill(QWidget* screen) {
-    Type(In<QPlainTextEdit>(screen, "txtIngredienti"),
-         QStringLiteral("uve, conservanti e antiossidanti: SOLFITI"));
+    PickIngredients(screen, {QStringLiteral("uve"), QStringLiteral("solfiti")});
     Type(In<QPlainTextEdit>(screen, "txtTestoLibero"), QStringLiteral("Servire a 16-18 °C  "));
     Type(In<QLineEdit>(screen, "txtAlcol"), QStringLiteral("13.5")); // the keypad's period
     Type(In<QLineEdit>(screen, "txtZuccheriResidui"), QStringLiteral("2"));
@@ -236,8 +238,8 @@ void TestRetro::backLabelIsFilledInOneScreenAndSavedWithTheCard() {
                      .startsWith(QStringLiteral("Dall'analisi: E = 312 kJ / 75 kcal (100 ml)")),
                  qPrintable(In<QLabel>(screen, "lblCalcolo")->text()));
         QCOMPARE(In<QLabel>(screen, "lblAllergeni")->text(),
-                 QStringLiteral("In grassetto: SOLFITI. Sulla retro-etichetta: \"Contiene "
-                                "solfiti\"."));
+                 QStringLiteral("In stampa: uve, conservanti e antiossidanti: <b>solfiti</b>. "
+                                "Sulla retro-etichetta: \"Contiene solfiti\"."));
         QCOMPARE(In<QComboBox>(screen, "cmbBottiglia")->currentText(),
                  QStringLiteral("Vetro verde — GL 71 — Raccolta vetro"));
         const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
@@ -257,7 +259,7 @@ void TestRetro::backLabelIsFilledInOneScreenAndSavedWithTheCard() {
     Click("cmdNuovo");
     QCOMPARE(modal_->boxes().size(), 1);
     OnRetro([](QWidget* screen) {
-        QCOMPARE(In<QPlainTextEdit>(screen, "txtIngredienti")->toPlainText(), QString());
+        QCOMPARE(In<QListWidget>(screen, "lstIngredienti")->count(), 0);
         QCOMPARE(In<QComboBox>(screen, "cmbBottiglia")->currentIndex(), 0);
         QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
     });
@@ -452,8 +454,8 @@ void TestRetro::hintAndKey() {
 void TestRetro::aBackLabelFindingOpensItsScreen() {
     Open(Orientation::Verticale);
     OnRetro([](QWidget* screen) {
-        Type(In<QPlainTextEdit>(screen, "txtIngredienti"),
-             QStringLiteral("uve di Corvina, Rondinella e Molinara, ").repeated(20));
+        for (int i = 0; i < 20; ++i)
+            AddFreeIngredient(screen, QStringLiteral("uve di Corvina, Rondinella e Molinara"));
         QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
     });
     // Once the check has looked at the label anew.
@@ -513,7 +515,7 @@ void TestRetro::codesAreTypedAndSavedWithTheCard() {
     QCOMPARE(editor_->CardBackLabel().ean, QStringLiteral("8001234567897"));
     Save();
     QCOMPARE(FileBytes(File(1)),
-             FilledFile + "\n[Codici]\nEAN=8001234567897\nStampaEAN=1\nELabel=1\n");
+             FilledHead + "\n[Codici]\nEAN=8001234567897\nStampaEAN=1\nELabel=1\n" + FilledItems);
     // The check line says why the QR code does not print.
     QTRY_COMPARE(FindingsAbout(QStringLiteral("codQR")).size(), 1);
     QVERIFY2(FindingsAbout(QStringLiteral("codQR"))
@@ -711,10 +713,7 @@ void TestRetro::pagesAreGeneratedAndTheCheckFollows() {
         QVERIFY(modal_->waitForBoxes(1));
         QCOMPARE(modal_->boxes().front(), OnePageWritten);
         // Changed on the screen and not saved: the page is the stored card's, and it says so.
-        auto* ingredients = In<QPlainTextEdit>(screen, "txtIngredienti");
-        ingredients->setFocus();
-        QTest::keyClick(ingredients, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(ingredients, QStringLiteral(", LISOZIMA"));
+        PickIngredients(screen, {QStringLiteral("lisozima")});
         QTest::mouseClick(In<QPushButton>(screen, "btnGeneraPagine"), Qt::LeftButton);
         QVERIFY(modal_->waitForBoxes(2));
         QVERIFY2(modal_->boxes().last().text.endsWith(QStringLiteral(
@@ -724,8 +723,8 @@ void TestRetro::pagesAreGeneratedAndTheCheckFollows() {
         QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
     });
     const QByteArray page = FileBytes(folder_->filePath(QStringLiteral("E-label/v-0001.html")));
-    QVERIFY(page.contains("<strong>SOLFITI</strong>"));
-    QVERIFY(!page.contains("LISOZIMA"));
+    QVERIFY(page.contains("<strong>solfiti</strong>"));
+    QVERIFY(!page.contains("lisozima"));
     QVERIFY(FileBytes(folder_->filePath(QStringLiteral("E-label/index.html")))
                 .contains("<a href=\"v-0001.html\">Barolo</a>"));
     // The card now differs from its page.
@@ -743,7 +742,7 @@ void TestRetro::pagesAreGeneratedAndTheCheckFollows() {
         QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
     });
     QVERIFY(FileBytes(folder_->filePath(QStringLiteral("E-label/v-0001.html")))
-                .contains("<strong>LISOZIMA</strong>"));
+                .contains("<strong>lisozima da uovo</strong>"));
     QTRY_COMPARE(FindingsAbout(QStringLiteral("codQR")), QStringList());
 }
 

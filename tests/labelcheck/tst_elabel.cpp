@@ -98,6 +98,7 @@ const QSet<QString> AllowedElements = {
     QStringLiteral("html"),  QStringLiteral("head"),   QStringLiteral("meta"),
     QStringLiteral("title"), QStringLiteral("style"),  QStringLiteral("body"),
     QStringLiteral("main"),  QStringLiteral("header"), QStringLiteral("section"),
+    QStringLiteral("nav"),
     QStringLiteral("h1"),    QStringLiteral("h2"),     QStringLiteral("p"),
     QStringLiteral("a"),     QStringLiteral("strong"), QStringLiteral("br"),
     QStringLiteral("table"), QStringLiteral("thead"),  QStringLiteral("tbody"),
@@ -157,8 +158,12 @@ ELabelPage Tricky() {
     page.bottler = QStringLiteral("Imbottigliato da Rossi & Figli - Alba (CN) - Italia");
     page.allergens = QStringLiteral("Contiene solfiti e latte");
     BackLabel& back = page.backLabel;
-    back.ingredients = QStringLiteral("uve <b>scelte</b> & mosto, conservanti: SOLFITI, "
-                                      "chiarificanti: LATTE, <script>alert(1)</script>");
+    back.ingredients = {Ingredient::Term(QStringLiteral("raw.grapes")),
+                        Ingredient::Free(QStringLiteral("<b>scelte</b> & mosto")),
+                        Ingredient::Term(QStringLiteral("pres.sulphur_dioxide")),
+                        Ingredient::Term(QStringLiteral("allergen.milk_casein")),
+                        Ingredient::Free(QStringLiteral("<script>alert(1)</script>"))};
+    page.languages = DefaultELabelLanguages();
     back[Analyte::Alcohol] = 13.5;
     back[Analyte::Sugar] = 2;
     back[Analyte::Acidity] = 5.5;
@@ -186,7 +191,8 @@ TScheda Card(const QString& nome, const QString& sottotitolo, const QString& rig
 class TestELabel : public QObject {
     Q_OBJECT
 private slots:
-    void pageSaysWhatTheLabelsSayInItalianAndEnglish();
+    void pageSaysWhatTheLabelsSayInEveryLanguage();
+    void everyLanguageTranslatedInFull();
     void textsAreEscapedWhateverTheyHold();
     void controlCharactersAreLeftOut();
     void indexListsEveryPage();
@@ -199,7 +205,7 @@ private slots:
 // declaration per 100 ml as a table with the energy in kJ and kcal, the negligible amounts and
 // the bottler: in Italian, then again in English with the English names; one column for a
 // phone, its fingerprint in the head.
-void TestELabel::pageSaysWhatTheLabelsSayInItalianAndEnglish() {
+void TestELabel::pageSaysWhatTheLabelsSayInEveryLanguage() {
     const ELabelPage tricky = Tricky();
     const QByteArray html = ELabelPageHtml(tricky);
     if (const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS"); !shots.isEmpty())
@@ -222,9 +228,23 @@ void TestELabel::pageSaysWhatTheLabelsSayInItalianAndEnglish() {
     QCOMPARE(page.texts(QStringLiteral("h1")), QStringList{tricky.product});
     QCOMPARE(page.texts(QStringLiteral("title")),
              QStringList{tricky.product + QStringLiteral(" – Ingredienti e valori nutrizionali")});
-    QCOMPARE(page.all(QStringLiteral("section")).size(), 2);
 
-    const QString ingredients = tricky.backLabel.ingredients;
+    // A section per language, Italian first, each with its lang; a menu of plain links to them,
+    // each language by its own name.
+    QStringList sections;
+    for (const Element& section : page.all(QStringLiteral("section")))
+        sections << section.attribute("id") + u'/' + section.attribute("lang");
+    QCOMPARE(sections, (QStringList{QStringLiteral("it/it"), QStringLiteral("de/de"),
+                                    QStringLiteral("en/en"), QStringLiteral("fr/fr")}));
+    QStringList links;
+    for (const Element& link : page.all(QStringLiteral("a")))
+        links << link.attribute("href") + u' ' + link.attribute("hreflang") + u' ' +
+                     link.attribute("lang") + u' ' + link.text;
+    QCOMPARE(
+        links,
+        (QStringList{QStringLiteral("#it it it Italiano"), QStringLiteral("#de de de Deutsch"),
+                     QStringLiteral("#en en en English"), QStringLiteral("#fr fr fr Français")}));
+
     QCOMPARE(
         page.texts(QStringLiteral("h2"), QStringLiteral("it")),
         (QStringList{QStringLiteral("Ingredienti"), QStringLiteral("Dichiarazione nutrizionale"),
@@ -232,23 +252,47 @@ void TestELabel::pageSaysWhatTheLabelsSayInItalianAndEnglish() {
     QCOMPARE(page.texts(QStringLiteral("h2"), QStringLiteral("en")),
              (QStringList{QStringLiteral("Ingredients"), QStringLiteral("Nutrition declaration"),
                           QStringLiteral("Bottler")}));
+    QCOMPARE(page.texts(QStringLiteral("h2"), QStringLiteral("de")),
+             (QStringList{QStringLiteral("Zutaten"), QStringLiteral("Nährwertdeklaration"),
+                          QStringLiteral("Abfüller")}));
     QCOMPARE(page.texts(QStringLiteral("p"), QStringLiteral("it")),
-             (QStringList{tricky.category, QStringLiteral("English"), ingredients,
+             (QStringList{tricky.category,
+                          QStringLiteral("uve, <b>scelte</b> & mosto, conservanti e "
+                                         "antiossidanti: anidride solforosa, caseina del latte, "
+                                         "<script>alert(1)</script>"),
                           QStringLiteral("Contiene solfiti e latte"),
                           QStringLiteral("Contiene quantità trascurabili di grassi, acidi grassi "
                                          "saturi e sale."),
                           tricky.bottler}));
-    // The user's own ingredients as written, in the English section too.
+    // The dictionary's terms in each language; what the user typed stays as typed.
     QCOMPARE(page.texts(QStringLiteral("p"), QStringLiteral("en")),
-             (QStringList{ingredients, QStringLiteral("Contains sulphites and milk"),
+             (QStringList{QStringLiteral("grapes, <b>scelte</b> & mosto, preservatives and "
+                                         "antioxidants: sulphur dioxide, milk casein, "
+                                         "<script>alert(1)</script>"),
+                          QStringLiteral("Contains sulphites and milk"),
                           QStringLiteral("Contains negligible amounts of fat, saturates and "
                                          "salt."),
                           tricky.bottler}));
+    QCOMPARE(page.texts(QStringLiteral("p"), QStringLiteral("de")),
+             (QStringList{QStringLiteral("Trauben, <b>scelte</b> & mosto, Konservierungsstoffe "
+                                         "und Antioxidationsmittel: Schwefeldioxid, Kasein aus "
+                                         "Milch, <script>alert(1)</script>"),
+                          QStringLiteral("Enthält Sulfite und Milch"),
+                          QStringLiteral("Enthält geringfügige Mengen von Fett, gesättigten "
+                                         "Fettsäuren und Salz."),
+                          tricky.bottler}));
+    for (const char* lang : {"it", "en"}) {
+        QStringList strong;
+        for (const Element& element : page.all(QStringLiteral("strong"), QLatin1String(lang)))
+            strong << element.text;
+        QCOMPARE(strong.size(), 3); // the two allergens and the statement
+    }
     QStringList strong;
-    for (const Element& element : page.all(QStringLiteral("strong"), QStringLiteral("it")))
+    for (const Element& element : page.all(QStringLiteral("strong"), QStringLiteral("fr")))
         strong << element.text;
-    QCOMPARE(strong, (QStringList{QStringLiteral("SOLFITI"), QStringLiteral("LATTE"),
-                                  QStringLiteral("Contiene solfiti e latte")}));
+    QCOMPARE(strong,
+             (QStringList{QStringLiteral("dioxyde de soufre"), QStringLiteral("caséine du lait"),
+                          QStringLiteral("Contient sulfites et lait")}));
 
     // Row by row: the item, then its figure, as the Commission's guidance rounds it (13,5% vol,
     // 2 g/l sugar, 5,5 acidity, 9 glycerol: 328 kJ, 79 kcal, carbohydrate 1,1 g).
@@ -272,10 +316,36 @@ void TestELabel::pageSaysWhatTheLabelsSayInItalianAndEnglish() {
                           QStringLiteral("Carbohydrate"), QStringLiteral("1.1 g"),
                           QStringLiteral("of which sugars"), QStringLiteral("<0.5 g"),
                           QStringLiteral("Protein"), QStringLiteral("<0.5 g")}));
-    // The only link leads to the English section of the same page.
-    QCOMPARE(page.all(QStringLiteral("a")).size(), 1);
-    QCOMPARE(page.all(QStringLiteral("a")).front().attribute("href"), QStringLiteral("#en"));
-    QCOMPARE(page.all(QStringLiteral("section")).back().attribute("id"), QStringLiteral("en"));
+    QCOMPARE(rows(QStringLiteral("fr")),
+             (QStringList{QStringLiteral("Valeurs nutritionnelles"), QStringLiteral("pour 100 ml"),
+                          QStringLiteral("Énergie"), QStringLiteral("328 kJ / 79 kcal"),
+                          QStringLiteral("Glucides"), QStringLiteral("1,1 g"),
+                          QStringLiteral("dont sucres"), QStringLiteral("<0,5 g"),
+                          QStringLiteral("Protéines"), QStringLiteral("<0,5 g")}));
+
+    // What stays in Italian, or as typed, inside another language's section is named.
+    QCOMPARE(ELabelUntranslated(tricky),
+             (QStringList{QStringLiteral("de: <b>scelte</b> & mosto"),
+                          QStringLiteral("de: <script>alert(1)</script>"),
+                          QStringLiteral("en: <b>scelte</b> & mosto"),
+                          QStringLiteral("en: <script>alert(1)</script>"),
+                          QStringLiteral("fr: <b>scelte</b> & mosto"),
+                          QStringLiteral("fr: <script>alert(1)</script>")}));
+}
+
+// Each of the languages translated in full leaves nothing of the dictionary's or the page's
+// words in Italian; one the program knows less of says what stays Italian.
+void TestELabel::everyLanguageTranslatedInFull() {
+    ELabelPage page = Tricky();
+    page.backLabel.ingredients.removeIf([](const Ingredient& item) { return item.isFree(); });
+    for (const IngredientTerm* term : IngredientDictionary::Wine().terms())
+        page.backLabel.ingredients.append(Ingredient::Term(term->id));
+    page.backLabel[Nutrient::Fat] = {0.1, false};
+    page.languages = QStringList{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"),
+                                 QStringLiteral("es"), QStringLiteral("nl"), QStringLiteral("pl")};
+    QCOMPARE(ELabelUntranslated(page), QStringList());
+    page.languages = QStringList{QStringLiteral("mt")};
+    QVERIFY(ELabelUntranslated(page).contains(QStringLiteral("mt: Ingredienti")));
 }
 
 // Whatever a user typed goes into the page as text: "&", "<", ">", quotes and markup of its own
@@ -286,7 +356,9 @@ void TestELabel::textsAreEscapedWhateverTheyHold() {
     page.category = QStringLiteral("\"><img src=x onerror=alert(1)>");
     page.bottler = QStringLiteral("A & B <i>&amp;</i> 'C'");
     page.allergens = QStringLiteral("Contiene <LATTE>");
-    page.backLabel.ingredients = QStringLiteral("&lt; SOLFITI > \"e\" 'uve'\nseconda riga");
+    page.backLabel.ingredients = {
+        Ingredient::Free(QStringLiteral("&lt; uve > \"e\" 'uve'\nseconda riga")),
+        Ingredient::Term(QStringLiteral("allergen.sulphites"))};
     const QByteArray html = ELabelPageHtml(page);
     const ParsedPage parsed = Parse(html);
     CheckSelfContained(html, parsed);
@@ -296,9 +368,10 @@ void TestELabel::textsAreEscapedWhateverTheyHold() {
     QVERIFY(parsed.texts(QStringLiteral("p"), QStringLiteral("it")).contains(page.allergens));
     // A line break of the ingredients is one on the page.
     QVERIFY(parsed.texts(QStringLiteral("p"), QStringLiteral("it"))
-                .contains(QStringLiteral("&lt; SOLFITI > \"e\" 'uve'seconda riga")));
-    QVERIFY(html.contains("&amp;lt; <strong>SOLFITI</strong> &gt; &quot;e&quot; &#39;uve&#39;<br />"
-                          "seconda riga"));
+                .contains(QStringLiteral("&lt; uve > \"e\" 'uve'seconda riga, conservanti e "
+                                         "antiossidanti: solfiti")));
+    QVERIFY(html.contains("&amp;lt; uve &gt; &quot;e&quot; &#39;uve&#39;<br />seconda riga, "
+                          "conservanti e antiossidanti: <strong>solfiti</strong>"));
     QVERIFY(html.contains("<h1>&lt;/h1&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;</h1>"));
 }
 
@@ -308,14 +381,15 @@ void TestELabel::controlCharactersAreLeftOut() {
     ELabelPage page = Tricky();
     page.product = QStringLiteral("Rosso\u0001 di \u202Eallinoc\u202C\u0000");
     page.bottler = QStringLiteral("Rossi\tAlba\u2066\u2069\u007F");
-    page.backLabel.ingredients = QStringLiteral("uve\u001B,\nSOLFITI");
+    page.backLabel.ingredients = {Ingredient::Free(QStringLiteral("uve\u001B")),
+                                  Ingredient::Term(QStringLiteral("allergen.sulphites"))};
     QCOMPARE(DroppedFromPage(page), 8);
     const QByteArray html = ELabelPageHtml(page);
     const ParsedPage parsed = Parse(html); // an XML parser takes no control character
     CheckSelfContained(html, parsed);
     QCOMPARE(parsed.texts(QStringLiteral("h1")), QStringList{QStringLiteral("Rosso di allinoc")});
     QVERIFY(html.contains("<p>Rossi\tAlba</p>"));
-    QVERIFY(html.contains("<p>uve,<br /><strong>SOLFITI</strong></p>"));
+    QVERIFY(html.contains("<p>uve, conservanti e antiossidanti: <strong>solfiti</strong></p>"));
     QCOMPARE(DroppedFromPage(Tricky()), 0);
 }
 
@@ -376,7 +450,7 @@ void TestELabel::pagesOfBothArchivesAreGenerated() {
     QVERIFY(WriteBytes(BackLabelPath(dir, Orientation::Verticale, 3), "[Codici]\nELabel=forse\n"));
     // An escape character typed into the ingredients, which the page leaves out and names.
     BackLabel escaped = eLabel;
-    escaped.ingredients += QChar(0x1B);
+    escaped.ingredients.append(Ingredient::Free(QStringLiteral("legno\u001B")));
     QVERIFY(WriteBackLabel(dir, Orientation::Orizzontale, 1, escaped));
     const QString old = folder.filePath(QStringLiteral("E-label/v-0002.html"));
     const QString other = folder.filePath(QStringLiteral("E-label/logo.svg"));
@@ -463,7 +537,7 @@ void TestELabel::pagesThatCannotBeWrittenAreTold() {
     // A disk that fills up in the middle of a page, one that waits in the file's buffer until
     // it is put in place and one too long for it: the reason is the disk's.
     ELabelPage longPage = Tricky();
-    longPage.backLabel.ingredients = QString(20000, u'a');
+    longPage.backLabel.ingredients = ImportIngredients(QString(20000, u'a')).list;
     for (const ELabelPage& page : {Tricky(), longPage}) {
         const DiskFull full(100);
         const ELabelPagesWritten written = WriteELabelPages(dir, {page});
@@ -504,7 +578,7 @@ void TestELabel::aNewLotGetsANewPageAndTheOldOneStays() {
         archive.WriteCard(1, card);
         archive.Close();
     }
-    eLabel.ingredients += QStringLiteral(", acido tartarico");
+    eLabel.ingredients.append(Ingredient::Term(QStringLiteral("acid.tartaric")));
     QVERIFY(WriteBackLabel(dir, Orientation::Verticale, 1, eLabel));
     QVERIFY(GenerateELabelPages(dir).written.ok());
     QCOMPARE(FileBytes(first), sold);

@@ -584,7 +584,7 @@ void TestLabelCheck::backLabelCountsWithTheFront() {
                            "2023."),
             QStringLiteral("Manca il lotto: scrivi \"L 2023/07\".")}));
     BackLabel backLabel;
-    backLabel.ingredients = QStringLiteral("uve, conservanti: SOLFITI");
+    backLabel.ingredients = ImportIngredients(QStringLiteral("uve, conservanti: SOLFITI")).list;
     backLabel[Analyte::Alcohol] = 13;
     for (Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
         const auto filled = FilledLabel(orientation, front);
@@ -601,10 +601,13 @@ void TestLabelCheck::backLabelCountsWithTheFront() {
 void TestLabelCheck::backLabelBoxesThatDoNotPrintWholeAreFound() {
     const TScheda card = MakeCard(Complete, QStringLiteral("2023/07"));
     BackLabel backLabel;
-    backLabel.ingredients = QStringLiteral("uve di Corvina, Rondinella e Molinara, mosto "
-                                           "concentrato rettificato, ")
-                                .repeated(8) +
-                            QStringLiteral("conservanti: SOLFITI ULTIMI");
+    for (int round = 0; round < 5; ++round) {
+        for (const char* term :
+             {"raw.grapes", "raw.rectified_concentrated_must", "pres.potassium_metabisulphite",
+              "stab.gum_arabic", "gas.bottled_protective"})
+            backLabel.ingredients.append(Ingredient::Term(QLatin1String(term)));
+    }
+    backLabel.ingredients.append(Ingredient::Term(QStringLiteral("stab.mannoproteins")));
     backLabel[Nutrient::Fat] = {0, false};
     backLabel[Nutrient::Protein] = {std::nullopt, true};
     const auto label = FilledLabel(Orientation::Verticale, Complete);
@@ -614,7 +617,7 @@ void TestLabelCheck::backLabelBoxesThatDoNotPrintWholeAreFound() {
     QVERIFY(ingredients->xHeightUsed() >= ReportUnits::FromMm(1.2) - 1e-9);
     QVERIFY(ingredients->xHeightUsed() < ReportUnits::FromMm(1.21));
     const QString cut = ingredients->cut();
-    QVERIFY(cut.endsWith(QStringLiteral("SOLFITI ULTIMI")));
+    QVERIFY(cut.endsWith(QStringLiteral("mannoproteine di lievito")));
     const std::vector<Finding> found = CheckLabel(*label, card, back.get(), &backLabel);
     QCOMPARE(found.size(), std::size_t(2));
     QCOMPARE(found[0].view, QStringLiteral("txtIngredienti"));
@@ -640,7 +643,7 @@ void TestLabelCheck::backLabelBoxesThatDoNotPrintWholeAreFound() {
 // 13% vol, the rest of negligible amounts.
 BackLabel WholeBackLabel() {
     BackLabel backLabel;
-    backLabel.ingredients = QStringLiteral("uve, conservanti: SOLFITI");
+    backLabel.ingredients = ImportIngredients(QStringLiteral("uve, conservanti: SOLFITI")).list;
     backLabel[Analyte::Alcohol] = 13;
     for (Nutrient nutrient :
          {Nutrient::Fat, Nutrient::Saturates, Nutrient::Protein, Nutrient::Salt})
@@ -805,7 +808,7 @@ void TestLabelCheck::theStatementNamesEveryAllergen_data() {
     QTest::addColumn<QString>("statement"); // on the back label and the page
     QTest::addColumn<QStringList>("findings");
     const QString milk = QStringLiteral("uve, conservanti: ANIDRIDE SOLFOROSA, chiarificanti: "
-                                        "caseinato di potassio (LATTE)");
+                                        "caseina del latte");
     QTest::newRow("the red line leaves out the milk")
         << QStringLiteral("Contiene solfiti") << milk << QStringLiteral("Contiene solfiti e latte")
         << QStringList{QStringLiteral(
@@ -814,17 +817,15 @@ void TestLabelCheck::theStatementNamesEveryAllergen_data() {
     QTest::newRow("the red line leaves out two")
         << QStringLiteral("Contiene solfiti - Prodotto in Italia")
         << QStringLiteral("uve, SOLFITI, LISOZIMA DA UOVO, caseina del LATTE")
-        << QStringLiteral("Contiene solfiti, lisozima da uovo e latte")
+        << QStringLiteral("Contiene solfiti, uovo e latte")
         << QStringList{QStringLiteral(
-               "La riga rossa \"Contiene solfiti\" non nomina lisozima da uovo, latte, che sono "
-               "tra gli ingredienti della retro-etichetta: scrivi \"Contiene solfiti, lisozima "
-               "da uovo e latte\".")};
+               "La riga rossa \"Contiene solfiti\" non nomina uovo, latte, che sono tra gli "
+               "ingredienti della retro-etichetta: scrivi \"Contiene solfiti, uovo e latte\".")};
     QTest::newRow("the red line names them all")
         << QStringLiteral("Contiene solfiti e latte") << milk
         << QStringLiteral("Contiene solfiti e latte") << QStringList();
     QTest::newRow("no statement on the front: the ingredients' on the back")
-        << QString() << milk << QStringLiteral("Contiene anidride solforosa e latte")
-        << QStringList();
+        << QString() << milk << QStringLiteral("Contiene solfiti e latte") << QStringList();
 }
 
 // The front's red line says "Contiene solfiti", the ingredients name milk: the back label and
@@ -839,7 +840,7 @@ void TestLabelCheck::theStatementNamesEveryAllergen() {
              QStringLiteral("txtRosso"), red);
     const TScheda card = MakeCard(front, QStringLiteral("2023/07"));
     BackLabel backLabel = WholeBackLabel();
-    backLabel.ingredients = ingredients;
+    backLabel.ingredients = ImportIngredients(ingredients).list;
     for (Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
         const auto label = FilledLabel(orientation, front);
         const auto back = FilledBackLabel(orientation, backLabel, *label, card);
@@ -882,7 +883,9 @@ void TestLabelCheck::eLabelPageMissingStaleOrCurrent() {
     // Another figure, a changed ingredient: the page no longer says what the label's card says.
     for (const auto& change : std::initializer_list<std::function<void(BackLabel&)>>{
              [](BackLabel& b) { b[Analyte::Alcohol] = 13.5; },
-             [](BackLabel& b) { b.ingredients += QStringLiteral(", acido tartarico"); },
+             [](BackLabel& b) {
+                 b.ingredients.append(Ingredient::Term(QStringLiteral("acid.tartaric")));
+             },
              [](BackLabel& b) {
                  b[Nutrient::Salt] = {0.01, false};
              }}) {

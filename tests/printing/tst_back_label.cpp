@@ -15,6 +15,7 @@
 #include "report/View.h"
 #include "support/Codes.h"
 #include "support/Files.h"
+#include "support/Ingredients.h"
 #include "support/ModalBoxes.h"
 #include "support/PdfPages.h"
 #include "support/PrintDialogs.h"
@@ -176,8 +177,7 @@ void TestBackLabel::Open(Orientation orientation, bool withBack, bool codes) {
         return;
     bool filled = false;
     modal_->onNextModal([&](QWidget* screen) {
-        Type(In<QPlainTextEdit>(screen, "txtIngredienti"),
-             QStringLiteral("uve, conservanti e antiossidanti: SOLFITI"));
+        PickIngredients(screen, {QStringLiteral("uve"), QStringLiteral("solfiti")});
         Type(In<QPlainTextEdit>(screen, "txtTestoLibero"), QStringLiteral("Servire a 16-18 °C"));
         Type(In<QLineEdit>(screen, "txtAlcol"), QStringLiteral("13,5"));
         Type(In<QLineEdit>(screen, "txtZuccheriResidui"), QStringLiteral("2"));
@@ -509,15 +509,15 @@ void TestBackLabel::theAllergenStatementNamesTheFrontsAndTheIngredients() {
     Open(Orientation::Verticale, false);
     QString promised;
     modal_->onNextModal([&](QWidget* screen) {
-        Type(In<QPlainTextEdit>(screen, "txtIngredienti"),
-             QStringLiteral("uve, conservanti: ANIDRIDE SOLFOROSA, chiarificanti: caseinato di "
-                            "potassio (LATTE)"));
+        PickIngredients(screen, {QStringLiteral("uve"), QStringLiteral("anidride solforosa"),
+                                 QStringLiteral("caseina")});
         Type(In<QLineEdit>(screen, "txtAlcol"), QStringLiteral("13,5"));
         promised = In<QLabel>(screen, "lblAllergeni")->text();
         QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
     });
     QTest::mouseClick(In<Picture>(editor_.get(), "cmdRetro"), Qt::LeftButton);
-    QCOMPARE(promised, QStringLiteral("In grassetto: ANIDRIDE SOLFOROSA, LATTE. Sulla "
+    QCOMPARE(promised, QStringLiteral("In stampa: uve, conservanti e antiossidanti: <b>anidride "
+                                      "solforosa</b>, <b>caseina del latte</b>. Sulla "
                                       "retro-etichetta: \"Contiene solfiti e latte\"."));
     const QString pdf = folder_->filePath(QStringLiteral("retro.pdf"));
     PrintThrough([&](QPrintDialog* dialog) {
@@ -616,7 +616,10 @@ void TestBackLabel::codeBoxStaysFreeAndTextsStayInTheLabel() {
     BackLabel back;
     back.freeText =
         QStringLiteral("Vino di grande struttura, da uve raccolte a mano. ").repeated(6);
-    back.ingredients = QStringLiteral("uve, mosto concentrato rettificato, SOLFITI, ").repeated(10);
+    back.ingredients =
+        ImportIngredients(
+            QStringLiteral("uve, mosto concentrato rettificato, SOLFITI, ").repeated(10))
+            .list;
     back[Analyte::Alcohol] = 14.5;
     back[Analyte::Sugar] = 120;
     for (Nutrient nutrient : {Nutrient::Fat, Nutrient::Saturates, Nutrient::Protein})
