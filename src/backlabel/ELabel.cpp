@@ -170,7 +170,8 @@ QStringList ReadELabelLanguages(const QDir& programFolder) {
     if (!values.contains(LanguagesKey))
         return DefaultELabelLanguages();
     QStringList kept;
-    const QStringList typed = values.value(LanguagesKey).toString().split(u',');
+    // Written by hand, "de, en" reads as a list; kept by the program, as one.
+    const QStringList typed = values.value(LanguagesKey).toStringList().join(u',').split(u',');
     for (const QString& code : ELabelLanguages()) {
         if (std::any_of(typed.begin(), typed.end(),
                         [&](const QString& each) { return each.trimmed().toLower() == code; }))
@@ -180,5 +181,7 @@ QStringList ReadELabelLanguages(const QDir& programFolder) {
 }
 
 bool WriteELabelLanguages(const QDir& programFolder, const QStringList& languages) {
-    return WriteProgramSettings(programFolder, {{LanguagesKey, languages.join(u',')}});
+    return WriteProgramSettings(
+        programFolder,
+        {{LanguagesKey, languages.isEmpty() ? QVariant(QString()) : QVariant(languages)}});
 }

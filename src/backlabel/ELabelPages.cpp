@@ -115,7 +115,8 @@ struct Words {
         if (!word.isEmpty())
             return word;
         const QString italian = table.word(QStringLiteral("it"), key);
-        if (!untranslated.contains(italian))
+        // The decimal comma is as good as any language's own; it is no word left untranslated.
+        if (!untranslated.contains(italian) && qstrcmp(key, "virgola") != 0)
             untranslated.append(italian);
         return italian;
     }
@@ -171,8 +172,11 @@ QString AllergenSentence(const ELabelPage& page, Words& words) {
     if (kinds.isEmpty())
         return page.allergens; // a statement of something else than wine's allergens
     QStringList named;
-    for (const AllergenKind kind : kinds)
+    for (const AllergenKind kind : kinds) {
         named.append(AllergenWord(kind, words.language));
+        if (named.last() == AllergenWord(kind) && !words.untranslated.contains(named.last()))
+            words.untranslated.append(named.last()); // the dictionary lacks the language's word
+    }
     return words("contiene") + u' ' + ListOf(named, u' ' + words("e") + u' ');
 }
 
@@ -305,6 +309,28 @@ QByteArray ELabelPageHtml(const ELabelPage& page) {
         Head(page.product + QStringLiteral(" – ") + Tr("Ingredienti e valori nutrizionali"),
              ELabelFingerprint(page));
     return (html + PageBody(page)).toUtf8();
+}
+
+bool TranslatedInFull(const QString& language) {
+    // A page that shows every word there is: every term, a declaration with every item, the
+    // negligible sentence and the bottler.
+    ELabelPage page;
+    page.product = QStringLiteral("x");
+    page.bottler = QStringLiteral("x");
+    page.languages = {language};
+    for (const IngredientTerm* term : IngredientDictionary::Wine().terms())
+        page.backLabel.ingredients.append(Ingredient::Term(term->id));
+    page.backLabel[Analyte::Alcohol] = 12;
+    for (std::size_t i = 0; i < NutrientCount; ++i) {
+        if (MayBeNegligible(Nutrient(i)))
+            page.backLabel.nutrition[i] = {1, false};
+    }
+    ELabelPage negligible = page;
+    for (std::size_t i = 0; i < NutrientCount; ++i) {
+        if (MayBeNegligible(Nutrient(i)))
+            negligible.backLabel.nutrition[i] = {std::nullopt, true};
+    }
+    return ELabelUntranslated(page).isEmpty() && ELabelUntranslated(negligible).isEmpty();
 }
 
 QStringList ELabelUntranslated(const ELabelPage& page) {

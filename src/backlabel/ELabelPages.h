@@ -40,6 +40,10 @@ QString ELabelFingerprint(const ELabelPage& page);
 /// script, no picture, no link out of the page, every text escaped.
 QByteArray ELabelPageHtml(const ELabelPage& page);
 
+/// Whether the program has every fixed word of a page and every term of the dictionary in
+/// `language`, so that none of its pages leaves anything in Italian but free texts.
+bool TranslatedInFull(const QString& language);
+
 /// What the page leaves in Italian inside another language's section, for want of a
 /// translation: "de: conservanti e antiossidanti", "en: affinato in barrique" (a free text).
 QStringList ELabelUntranslated(const ELabelPage& page);

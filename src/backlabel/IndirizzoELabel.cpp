@@ -1,9 +1,13 @@
 #include "IndirizzoELabel.h"
 
 #include "ELabel.h"
+#include "ELabelPages.h"
 #include "widgets/FixedDialog.h"
 #include "widgets/MessageBox.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +16,7 @@
 
 namespace {
 
-constexpr QSize WindowSize{620, 230};
+constexpr QSize WindowSize{620, 440};
 
 } // namespace
 
@@ -42,6 +46,33 @@ IndirizzoELabel::IndirizzoELabel(const QDir& programFolder, Orientation orientat
     lblPagina_->setTextFormat(Qt::PlainText);
     lblPagina_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    // The languages of the pages: Italian always, the others as the winery sells abroad.
+    auto* lingue = new QGroupBox(tr("Lingue delle pagine, oltre all'italiano"), this);
+    auto* lingueGrid = new QGridLayout(lingue);
+    const QStringList chosen = ReadELabelLanguages(programFolder);
+    QStringList partial;
+    for (const QString& code : ELabelLanguages()) {
+        auto* box = new QCheckBox(LanguageName(code), lingue);
+        box->setObjectName(QStringLiteral("chkLingua_") + code);
+        box->setChecked(chosen.contains(code));
+        if (!TranslatedInFull(code)) {
+            partial << LanguageName(code);
+            box->setToolTip(tr("Il programma non ha tutte le parole in questa lingua: quelle "
+                               "che mancano restano in italiano, e il controllo le nomina."));
+        }
+        const int at = int(languages_.size());
+        lingueGrid->addWidget(box, at / 6, at % 6);
+        languages_.append(box);
+    }
+    auto* lblLingue = new QLabel(
+        tr("Tradotte solo in parte (le parole che mancano restano in italiano e il controllo le "
+           "nomina): %1.")
+            .arg(partial.join(QStringLiteral(", "))),
+        lingue);
+    lblLingue->setObjectName(QStringLiteral("lblLingue"));
+    lblLingue->setWordWrap(true);
+    lingueGrid->addWidget(lblLingue, int(languages_.size() + 5) / 6, 0, 1, 6);
+
     auto* btnAnnulla = new QPushButton(tr("Annulla"), this);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     auto* btnSalva = new QPushButton(tr("Salva"), this);
@@ -63,6 +94,7 @@ IndirizzoELabel::IndirizzoELabel(const QDir& programFolder, Orientation orientat
     layout->addWidget(intro);
     layout->addWidget(txtIndirizzoBase_);
     layout->addWidget(lblPagina_, 1);
+    layout->addWidget(lingue);
     layout->addLayout(buttons);
     Refresh();
 }
@@ -96,9 +128,17 @@ void IndirizzoELabel::btnSalvaClick() {
         txtIndirizzoBase_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!WriteELabelBase(programFolder_, base.address)) {
+    QStringList languages;
+    for (const QCheckBox* box : languages_) {
+        if (box->isChecked())
+            languages << box->objectName().section(u'_', 1);
+    }
+    // The languages are kept only once chosen, so that the default may follow the program.
+    const bool languagesChanged = languages != ReadELabelLanguages(programFolder_);
+    if (!WriteELabelBase(programFolder_, base.address) ||
+        (languagesChanged && !WriteELabelLanguages(programFolder_, languages))) {
         ShowMessage(this, MessageKind::Error,
-                    tr("Attenzione: non è stato possibile salvare l'indirizzo nel file "
+                    tr("Attenzione: non è stato possibile salvare l'indirizzo e le lingue nel file "
                        "Brindora.ini.\n\r\n\rAccertarsi di possedere i privilegi di scrittura "
                        "nella cartella di installazione del programma."));
         return;

@@ -3,8 +3,10 @@
 #include "archive/Orientation.h"
 
 #include <QDialog>
+#include <QList>
 #include <QDir>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 
@@ -12,7 +14,8 @@ class QLineEdit;
 /// puts the folder E-label on its web site. Typed once for every card, checked as it is typed
 /// (the page of the card at `position` and of its `lot` shown as its QR code will encode it),
 /// and kept in
-/// Brindora.ini by "Salva"; "Annulla" changes nothing.
+/// Brindora.ini by "Salva" with the languages the pages give besides Italian; "Annulla"
+/// changes nothing.
 class IndirizzoELabel : public QDialog {
     Q_OBJECT
 public:
@@ -29,4 +32,5 @@ private:
     QString lot_;
     QLineEdit* txtIndirizzoBase_ = nullptr;
     QLabel* lblPagina_ = nullptr;
+    QList<QCheckBox*> languages_; // `chkLingua_de`…, one per language of the EU but Italian
 };

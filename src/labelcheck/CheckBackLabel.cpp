@@ -10,6 +10,8 @@
 #include "report/TableView.h"
 #include "report/TextView.h"
 
+#include <algorithm>
+
 // The back label: its boxes, its nutrition declaration, and its codes, the EAN-13 and the QR
 // code of the electronic label with the page it leads to. The nutrition declaration's items
 // are those of FIC art. 30(1) and Annex XV; with the QR code and its caption printed, the
@@ -100,6 +102,37 @@ bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& c
                                                                   "dell'etichetta elettronica è "
                                                                   "incompleta: mancano %1."),
                                   missing)});
+    // What the page leaves in Italian in another language's section; the free texts are
+    // named with the ingredients.
+    QStringList untranslated = ELabelUntranslated(
+        ELabelPageOf(card, backLabel, place ? place->orientation : Orientation::Verticale,
+                     place ? place->position : 0,
+                     place ? place->eLabelLanguages : DefaultELabelLanguages()));
+    untranslated.removeIf([&](const QString& entry) {
+        return std::any_of(backLabel.ingredients.begin(), backLabel.ingredients.end(),
+                           [&](const Ingredient& item) {
+                               return item.isFree() && entry.section(QStringLiteral(": "), 1) ==
+                                                           item.text;
+                           });
+    });
+    // "Gaeilge: Ingredienti, uve; Malti: uve", a language at a time.
+    QStringList byLanguage;
+    QString language;
+    for (const QString& entry : untranslated) {
+        const QString code = entry.section(QStringLiteral(": "), 0, 0);
+        const QString word = entry.section(QStringLiteral(": "), 1);
+        if (code != language) {
+            byLanguage << LanguageName(code) + QStringLiteral(": ") + word;
+            language = code;
+        } else {
+            byLanguage.last() += QStringLiteral(", ") + word;
+        }
+    }
+    if (!byLanguage.isEmpty())
+        findings.push_back(
+            {qrView, Translated("Nella pagina dell'etichetta elettronica restano in italiano, "
+                                "perché il programma non ne ha la traduzione: %1.")
+                         .arg(byLanguage.join(QStringLiteral("; ")))});
     if (place && place->position > 0) {
         const QString path = ELabelPagePath(place->programFolder, place->orientation,
                                             place->position, LoadText(card.Lotto));
@@ -126,6 +159,44 @@ bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& c
     // Its caption ("Ingredienti e valori nutrizionali") is checked with the other boxes: a cut
     // one is a finding of its own.
     return true;
+}
+
+// The list of ingredients as the dictionary reads it: one still as typed by hand in an earlier
+// version, free texts the dictionary knows by its own term (which, typed, are no allergen),
+// and the free texts it does not know, which print as typed in every language.
+void CheckIngredients(const BackLabel& backLabel, std::vector<Finding>& findings) {
+    const QString view = QStringLiteral("txtIngredienti");
+    if (!backLabel.ingredientsTyped.isEmpty())
+        findings.push_back(
+            {view, Translated("Gli ingredienti di questa retro-etichetta sono ancora il testo "
+                              "scritto a mano \"%1\": apri la retro-etichetta, controlla "
+                              "l'elenco letto dal dizionario e premi Applica e chiudi.")
+                       .arg(backLabel.ingredientsTyped)});
+    QStringList unknown;
+    for (const Ingredient& item : backLabel.ingredients) {
+        if (!item.isFree())
+            continue;
+        const IngredientTerm* term = IngredientDictionary::Wine().known(item.text);
+        if (!term) {
+            unknown << item.text;
+            continue;
+        }
+        QString text = Translated("\"%1\" negli ingredienti è testo libero, ma il dizionario "
+                                  "lo conosce come \"%2\": toglilo e scegli il termine "
+                                  "dall'elenco.")
+                           .arg(item.text, term->name(QStringLiteral("it")));
+        if (term->allergen != AllergenKind::None)
+            text += u' ' + Translated("Scritto così non è trattato come allergene: non va in "
+                                      "grassetto né nella frase \"Contiene\".");
+        findings.push_back({view, text});
+    }
+    if (!unknown.isEmpty())
+        findings.push_back(
+            {view, Translated("Negli ingredienti c'è testo libero che il dizionario non conosce: "
+                              "\"%1\". Si stampa come scritto, anche nelle pagine in altre "
+                              "lingue, e non è mai trattato come allergene: se è un ingrediente "
+                              "della norma, sceglilo dall'elenco.")
+                       .arg(unknown.join(QStringLiteral("\", \"")))});
 }
 
 } // namespace
@@ -162,6 +233,8 @@ void CheckBackLabel(
                                   "\"%3\". Accorcia il testo.")
                            .arg(noun, Figure(MinXHeightMm), Beginning(cut))});
     }
+    if (backLabel)
+        CheckIngredients(*backLabel, findings);
     // With the QR code and its caption printed, the page gives the declaration; the table is
     // not printed and its items are asked of the page.
     if (backLabel && !CheckCodes(back, *backLabel, card, place, findings)) {

@@ -117,6 +117,9 @@ private slots:
     void baseAddressIsCheckedAndKept();
     void baseAddressThatCannotBeKeptIsTold();
     void pagesFollowTheAddressJustSet();
+    void languagesOfThePagesAreChosen();
+    void ingredientsArePickedFromTheDictionary();
+    void aListTypedByHandIsShownAsReadUntilApplied();
     void pagesAreGeneratedAndTheCheckFollows();
     void aPageThatCannotBeWrittenIsTold_data();
     void aPageThatCannotBeWrittenIsTold();
@@ -650,6 +653,169 @@ void TestRetro::pagesFollowTheAddressJustSet() {
     });
 }
 
+// The pages' languages are chosen with the address: English, German and French until the
+// winery chooses; those the program has only in part are named; the choice is kept and the
+// pages follow it.
+void TestRetro::languagesOfThePagesAreChosen() {
+    SaveWithELabel();
+    modal_->clear();
+    OnRetro([this](QWidget* screen) {
+        modal_->onNextModal([](QWidget* dialog) {
+            QStringList checked;
+            for (const QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+                if (box->isChecked())
+                    checked << box->objectName();
+            }
+            QCOMPARE(checked,
+                     (QStringList{QStringLiteral("chkLingua_de"), QStringLiteral("chkLingua_en"),
+                                  QStringLiteral("chkLingua_fr")}));
+            QCOMPARE(dialog->findChildren<QCheckBox*>().size(), 23);
+            const QString partial = In<QLabel>(dialog, "lblLingue")->text();
+            for (const char* full :
+                 {"English", "Deutsch", "Français", "Español", "Nederlands", "Polski"})
+                QVERIFY2(!partial.contains(QLatin1String(full)), qPrintable(partial));
+            QVERIFY2(partial.contains(QStringLiteral("Malti")), qPrintable(partial));
+            if (const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+                !shots.isEmpty())
+                dialog->grab().save(shots + QStringLiteral("/frmIndirizzoELabel_lingue.png"));
+            QTest::mouseClick(In<QCheckBox>(dialog, "chkLingua_fr"), Qt::LeftButton);
+            QTest::mouseClick(In<QCheckBox>(dialog, "chkLingua_pl"), Qt::LeftButton);
+            Type(In<QLineEdit>(dialog, "txtIndirizzoBase"),
+                 QStringLiteral("https://www.cantinarossi.it/etichette/"));
+            QTest::mouseClick(In<QPushButton>(dialog, "btnSalva"), Qt::LeftButton);
+        });
+        QTest::mouseClick(In<QPushButton>(screen, "btnIndirizzoELabel"), Qt::LeftButton);
+        modal_->onNextModal([](QWidget* dialog) {
+            QVERIFY(In<QCheckBox>(dialog, "chkLingua_pl")->isChecked());
+            QVERIFY(!In<QCheckBox>(dialog, "chkLingua_fr")->isChecked());
+            QTest::mouseClick(In<QPushButton>(dialog, "btnAnnulla"), Qt::LeftButton);
+        });
+        QTest::mouseClick(In<QPushButton>(screen, "btnIndirizzoELabel"), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(screen, "btnGeneraPagine"), Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(1));
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QCOMPARE(FileBytes(folder_->filePath(QStringLiteral("Brindora.ini"))),
+             QByteArray("[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/etichette/\n"
+                        "Lingue=de, en, pl\n"));
+    const QByteArray page = FileBytes(folder_->filePath(QStringLiteral("E-label/v-0001.html")));
+    QVERIFY(page.contains("<section id=\"pl\" lang=\"pl\">"));
+    QVERIFY(page.contains("<section id=\"de\" lang=\"de\">"));
+    QVERIFY(!page.contains("<section id=\"fr\""));
+}
+
+// Ingredients are found as they are typed, by name, abbreviation or E-number; the arrows and
+// Enter take one; a free text is added on purpose; "Su" and "Giù" order them and Delete takes
+// one out. What prints, allergens in bold, is shown beneath, and the card keeps the list.
+void TestRetro::ingredientsArePickedFromTheDictionary() {
+    Open(Orientation::Verticale);
+    OnRetro([](QWidget* screen) {
+        auto* search = In<QLineEdit>(screen, "txtCercaIngrediente");
+        auto* found = In<QListWidget>(screen, "lstDizionario");
+        auto* chosen = In<QListWidget>(screen, "lstIngredienti");
+        const auto first = [&] {
+            return found->currentItem() ? found->currentItem()->text() : QString();
+        };
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("solfor"));
+        QCOMPARE(first(), QStringLiteral("anidride solforosa — conservanti e antiossidanti, E 220, "
+                                         "allergene: solfiti"));
+        search->clear();
+        QTest::keyClicks(search, QStringLiteral("e334"));
+        QCOMPARE(first(), QStringLiteral("acido tartarico — regolatori di acidità, E 334"));
+        search->clear();
+        QTest::keyClicks(search, QStringLiteral("MCR"));
+        QCOMPARE(found->count(), 1);
+        QCOMPARE(first(), QStringLiteral("mosto di uve concentrato rettificato"));
+        // Arrows go through the matches without leaving the box; Enter takes the one chosen.
+        search->clear();
+        QTest::keyClicks(search, QStringLiteral("acido citrico"));
+        QCOMPARE(found->count(), 2);
+        QTest::keyClick(search, Qt::Key_Down);
+        QCOMPARE(first(), QStringLiteral("acido citrico — stabilizzanti, E 330"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(search->text(), QString());
+        QVERIFY(search->hasFocus());
+        // Enter with nothing found adds nothing; a free text needs its button.
+        QTest::keyClicks(search, QStringLiteral("affinato in legno"));
+        QCOMPARE(found->count(), 0);
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(chosen->count(), 1);
+        QTest::mouseClick(In<QPushButton>(screen, "cmdTestoLibero"), Qt::LeftButton);
+        PickIngredients(screen, {QStringLiteral("uve"), QStringLiteral("ovoalbumina")});
+        QStringList order;
+        for (int i = 0; i < chosen->count(); ++i)
+            order << chosen->item(i)->text();
+        QCOMPARE(order,
+                 (QStringList{QStringLiteral("acido citrico"), QStringLiteral("affinato in legno"),
+                              QStringLiteral("uve"), QStringLiteral("ovoalbumina")}));
+        // "uve" first, the free text out.
+        chosen->setCurrentRow(2);
+        QTest::mouseClick(In<QPushButton>(screen, "cmdSu"), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(screen, "cmdSu"), Qt::LeftButton);
+        QVERIFY(!In<QPushButton>(screen, "cmdSu")->isEnabled());
+        chosen->setFocus();
+        chosen->setCurrentRow(2);
+        QCOMPARE(chosen->currentItem()->text(), QStringLiteral("affinato in legno"));
+        QTest::keyClick(chosen, Qt::Key_Delete);
+        QCOMPARE(In<QLabel>(screen, "lblAllergeni")->text(),
+                 QStringLiteral("In stampa: uve, stabilizzanti: acido citrico, <b>ovoalbumina</b>. "
+                                "Sulla retro-etichetta: \"Contiene uovo\"."));
+        if (const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS"); !shots.isEmpty())
+            screen->grab().save(shots + QStringLiteral("/frmRetroEtichetta_ingredienti.png"));
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+    });
+    Save();
+    const QByteArray file = FileBytes(File(1, Orientation::Verticale));
+    QVERIFY2(file.startsWith("[Retro]\nIngredienti=uve, stabilizzanti: acido citrico, "
+                             "OVOALBUMINA\n"),
+             file.constData());
+    QVERIFY2(file.endsWith("\n[Ingredienti]\nVoce1=raw.grapes\nVoce2=stab.citric\n"
+                           "Voce3=allergen.egg_albumin\n"),
+             file.constData());
+}
+
+// A list an earlier version kept as typed by hand is shown as read, with what stays free text
+// and what was left out; it stays as typed until "Applica e chiudi", and the check asks for it.
+void TestRetro::aListTypedByHandIsShownAsReadUntilApplied() {
+    SaveWithELabel();
+    const QByteArray typed = "[Retro]\nIngredienti=conservanti: anidride solforosa; chiarificanti: "
+                             "proteine dell'uovo, affinato in legno\n";
+    QVERIFY(WriteBytes(File(1, Orientation::Verticale), typed));
+    Click("cmdPrimo");
+    QTRY_VERIFY(!FindingsAbout(QStringLiteral("txtIngredienti")).isEmpty());
+    QVERIFY(FindingsAbout(QStringLiteral("txtIngredienti"))
+                .front()
+                .startsWith(QStringLiteral("Gli ingredienti di questa retro-etichetta sono ancora "
+                                           "il testo scritto a mano")));
+    OnRetro([](QWidget* screen) {
+        auto* read = In<QLabel>(screen, "lblLettura");
+        QVERIFY(read->isVisible());
+        QCOMPARE(read->text(),
+                 QStringLiteral("Ingredienti letti dal testo scritto a mano \"conservanti: "
+                                "anidride solforosa; chiarificanti: proteine dell'uovo, affinato "
+                                "in legno\": controlla l'elenco, con Applica e chiudi resta così. "
+                                "Restano testo libero, che non è mai trattato come allergene: "
+                                "\"affinato in legno\". Tolto, perché non è una categoria della "
+                                "norma: \"chiarificanti\"."));
+        auto* chosen = In<QListWidget>(screen, "lstIngredienti");
+        QCOMPARE(chosen->count(), 3);
+        QCOMPARE(chosen->item(1)->text(), QStringLiteral("proteina dell'uovo"));
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    Save();
+    QCOMPARE(FileBytes(File(1, Orientation::Verticale)).left(typed.size()), typed);
+    OnRetro([](QWidget* screen) {
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+    });
+    Save();
+    const QByteArray file = FileBytes(File(1, Orientation::Verticale));
+    QVERIFY2(file.startsWith("[Retro]\nIngredienti=conservanti e antiossidanti: ANIDRIDE "
+                             "SOLFOROSA, PROTEINA DELL'UOVO, affinato in legno\n"),
+             file.constData());
+    QTRY_COMPARE(FindingsAbout(QStringLiteral("txtIngredienti")).size(), 1); // the free text
+}
+
 // Brindora.ini that cannot be replaced: the address is not taken for kept, the user is told and
 // stays in the screen with what was typed.
 void TestRetro::baseAddressThatCannotBeKeptIsTold() {
@@ -666,7 +832,8 @@ void TestRetro::baseAddressThatCannotBeKeptIsTold() {
             QCOMPARE(modal_->boxes().front(),
                      (ModalBox{QMessageBox::Critical, QStringLiteral("Errore"),
                                QStringLiteral("Attenzione: non è stato possibile salvare "
-                                              "l'indirizzo nel file Brindora.ini.\n\r\n\r"
+                                              "l'indirizzo e le lingue nel file "
+                                              "Brindora.ini.\n\r\n\r"
                                               "Accertarsi di possedere i privilegi di scrittura "
                                               "nella cartella di installazione del programma."),
                                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok}));

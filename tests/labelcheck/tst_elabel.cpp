@@ -193,6 +193,8 @@ class TestELabel : public QObject {
 private slots:
     void pageSaysWhatTheLabelsSayInEveryLanguage();
     void everyLanguageTranslatedInFull();
+    void languagesAreReadAsKeptOrTypedByHand_data();
+    void languagesAreReadAsKeptOrTypedByHand();
     void textsAreEscapedWhateverTheyHold();
     void controlCharactersAreLeftOut();
     void indexListsEveryPage();
@@ -346,6 +348,31 @@ void TestELabel::everyLanguageTranslatedInFull() {
     QCOMPARE(ELabelUntranslated(page), QStringList());
     page.languages = QStringList{QStringLiteral("mt")};
     QVERIFY(ELabelUntranslated(page).contains(QStringLiteral("mt: Ingredienti")));
+}
+
+void TestELabel::languagesAreReadAsKeptOrTypedByHand_data() {
+    QTest::addColumn<QByteArray>("ini"); // Brindora.ini; empty: none
+    QTest::addColumn<QStringList>("languages");
+    QTest::newRow("none kept: English, German, French")
+        << QByteArray() << QStringList{QStringLiteral("de"), QStringLiteral("en"),
+                                       QStringLiteral("fr")};
+    QTest::newRow("Italian alone") << QByteArray("[ELabel]\nLingue=\n") << QStringList();
+    QTest::newRow("typed by hand: blanks, capitals, Italian and unknown codes, twice")
+        << QByteArray("[ELabel]\nLingue=pl, EN, it, xx, pl\n")
+        << QStringList{QStringLiteral("en"), QStringLiteral("pl")};
+    QTest::newRow("as the program keeps them")
+        << QByteArray("[ELabel]\nLingue=\"sv,es\"\n")
+        << QStringList{QStringLiteral("es"), QStringLiteral("sv")};
+}
+
+// The languages kept are those of the EU, each once, in the EU's order, however written.
+void TestELabel::languagesAreReadAsKeptOrTypedByHand() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, languages);
+    const QTemporaryDir folder;
+    if (!ini.isEmpty())
+        QVERIFY(WriteBytes(folder.filePath(QStringLiteral("Brindora.ini")), ini));
+    QCOMPARE(ReadELabelLanguages(QDir(folder.path())), languages);
 }
 
 // Whatever a user typed goes into the page as text: "&", "<", ">", quotes and markup of its own

@@ -144,6 +144,8 @@ private slots:
     void backLabelCountsWithTheFront();
     void theStatementNamesEveryAllergen_data();
     void theStatementNamesEveryAllergen();
+    void ingredientsTheDictionaryDoesNotReadAreNamed_data();
+    void ingredientsTheDictionaryDoesNotReadAreNamed();
     void backLabelBoxesThatDoNotPrintWholeAreFound();
     void codesOfTheBackLabel_data();
     void codesOfTheBackLabel();
@@ -853,6 +855,103 @@ void TestLabelCheck::theStatementNamesEveryAllergen() {
     QCOMPARE(page.allergens, statement);
     QVERIFY(QString::fromUtf8(ELabelPageHtml(page))
                 .contains(QStringLiteral("<p><strong>%1</strong></p>").arg(statement)));
+}
+
+void TestLabelCheck::ingredientsTheDictionaryDoesNotReadAreNamed_data() {
+    QTest::addColumn<QString>("typed");         // a list as an earlier version kept it
+    QTest::addColumn<QStringList>("items");     // ids, or "libero:" and a free text
+    QTest::addColumn<QStringList>("languages"); // of the page; none: no electronic label
+    QTest::addColumn<QStringList>("findings");  // about the ingredients and the page
+    QTest::newRow("terms only") << QString()
+                                << QStringList{QStringLiteral("raw.grapes"),
+                                               QStringLiteral("allergen.sulphites")}
+                                << QStringList() << QStringList();
+    QTest::newRow("typed by hand, not yet looked at")
+        << QStringLiteral("uve, conservanti: SOLFITI")
+        << QStringList{QStringLiteral("raw.grapes"), QStringLiteral("allergen.sulphites")}
+        << QStringList()
+        << QStringList{QStringLiteral(
+               "Gli ingredienti di questa retro-etichetta sono ancora il testo scritto a mano "
+               "\"uve, conservanti: SOLFITI\": apri la retro-etichetta, controlla l'elenco letto "
+               "dal dizionario e premi Applica e chiudi.")};
+    QTest::newRow("free texts, one the dictionary knows as an allergen")
+        << QString()
+        << QStringList{QStringLiteral("raw.grapes"), QStringLiteral("libero:SO2"),
+                       QStringLiteral("libero:affinato in barrique"), QStringLiteral("libero:MCR")}
+        << QStringList()
+        << QStringList{
+               QStringLiteral("\"SO2\" negli ingredienti è testo libero, ma il dizionario lo "
+                              "conosce come \"anidride solforosa\": toglilo e scegli il termine "
+                              "dall'elenco. Scritto così non è trattato come allergene: non va in "
+                              "grassetto né nella frase \"Contiene\"."),
+               QStringLiteral("\"MCR\" negli ingredienti è testo libero, ma il dizionario lo "
+                              "conosce come \"mosto di uve concentrato rettificato\": toglilo e "
+                              "scegli il termine dall'elenco."),
+               QStringLiteral("Negli ingredienti c'è testo libero che il dizionario non conosce: "
+                              "\"affinato in barrique\". Si stampa come scritto, anche nelle "
+                              "pagine in altre lingue, e non è mai trattato come allergene: se è "
+                              "un ingrediente della norma, sceglilo dall'elenco.")};
+    QTest::newRow("a page in languages translated in full")
+        << QString() << QStringList{QStringLiteral("raw.grapes"), QStringLiteral("pres.lysozyme")}
+        << QStringList{QStringLiteral("es"), QStringLiteral("pl")} << QStringList();
+    QTest::newRow("a page in a language the program knows little of")
+        << QString() << QStringList{QStringLiteral("raw.grapes"), QStringLiteral("libero:affinato")}
+        << QStringList{QStringLiteral("ga")}
+        << QStringList{
+               QStringLiteral("Negli ingredienti c'è testo libero che il dizionario non conosce: "
+                              "\"affinato\". Si stampa come scritto, anche nelle pagine in "
+                              "altre lingue, e non è mai trattato come allergene: se è un "
+                              "ingrediente della norma, sceglilo dall'elenco."),
+               QStringLiteral("Nella pagina dell'etichetta elettronica restano in italiano, "
+                              "perché il programma non ne ha la traduzione: Gaeilge: …")};
+}
+
+// A list the dictionary does not read whole is named: as typed by hand in an earlier version,
+// free texts it knows by another name, free texts it does not know, and what a page in another
+// language would leave in Italian.
+void TestLabelCheck::ingredientsTheDictionaryDoesNotReadAreNamed() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, languages);
+    QFETCH(QStringList, findings);
+    const QTemporaryDir folder;
+    const TScheda card = MakeCard(Complete, QStringLiteral("2023/07"));
+    BackLabel backLabel = WholeBackLabel();
+    backLabel.ingredientsTyped = typed;
+    backLabel.ingredients.clear();
+    for (const QString& item : items)
+        backLabel.ingredients.append(item.startsWith(u"libero:") ? Ingredient::Free(item.mid(7))
+                                                                 : Ingredient::Term(item));
+    backLabel.eLabel = !languages.isEmpty();
+    CardPlace place{QDir(folder.path()), Orientation::Verticale, 1, Base, languages};
+    const auto label = FilledLabel(Orientation::Verticale, Complete);
+    const auto back =
+        FilledBackLabel(Orientation::Verticale, backLabel, *label, card,
+                        ELabelAddress(Base, Orientation::Verticale, 1, LoadText(card.Lotto)));
+    QStringList about;
+    for (const Finding& finding : CheckLabel(*label, card, back.get(), &backLabel, &place)) {
+        if (finding.view == u"txtIngredienti" ||
+            (finding.view == u"codQR" && finding.text.startsWith(u"Nella pagina")))
+            about << finding.text;
+    }
+    // A finding ending in "…" is one that begins so.
+    QCOMPARE(about.size(), findings.size());
+    for (qsizetype i = 0; i < about.size(); ++i) {
+        if (findings[i].endsWith(u'…'))
+            QVERIFY2(about[i].startsWith(findings[i].chopped(1)), qPrintable(about[i]));
+        else
+            QCOMPARE(about[i], findings[i]);
+    }
+    // The language a page is short of: its fixed words and the dictionary's terms, each once;
+    // the free text is named with the ingredients only.
+    if (languages == QStringList{QStringLiteral("ga")}) {
+        const QString words = about.last().section(QStringLiteral("Gaeilge: "), 1);
+        for (const char* word : {"Ingredienti", "Contiene", "Dichiarazione nutrizionale",
+                                 "Valore energetico", "Imbottigliatore", "uve", "solfiti"})
+            QVERIFY2(words.contains(QLatin1String(word)), qPrintable(words));
+        QVERIFY(!words.contains(QStringLiteral("affinato")));
+        QCOMPARE(words.count(QStringLiteral("Valore energetico")), 1);
+    }
 }
 
 // The page of the card is compared with the card: none yet, one made from the card as it is,
