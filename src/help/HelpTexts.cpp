@@ -382,12 +382,20 @@ const std::vector<Entry>& Entries() {
                  "pulsante Retro accanto alle note (o Ctrl+R) apre la sua finestra."),
              QT_TRANSLATE_NOOP(
                  "Guida",
-                 "Negli Ingredienti si scrive l'elenco come deve comparire, per esempio \"uve, "
-                 "conservanti e antiossidanti: SOLFITI, regolatore di acidità: acido "
-                 "tartarico\": le parole scritte in maiuscolo sono gli allergeni e vengono "
-                 "stampate in grassetto, e da esse la retro-etichetta ricava la dicitura "
-                 "\"Contiene solfiti\" quando il fronte non la porta già. Il testo libero è per le "
-                 "parole della cantina e per la temperatura di servizio."),
+                 "Gli Ingredienti si scelgono dall'elenco dei termini con cui la norma europea "
+                 "li chiama: scrivendo nella casella di ricerca compaiono quelli che "
+                 "corrispondono, per nome, sigla (MCR, CMC, CO2) o numero E (E 334); le frecce "
+                 "scelgono e Invio aggiunge. Su, Giù e il trascinamento li mettono in ordine di "
+                 "peso. In stampa ogni termine va dopo la sua categoria (\"conservanti e "
+                 "antiossidanti: anidride solforosa\") e gli allergeni (solfiti, uovo, latte) "
+                 "vanno in grassetto; da essi la retro-etichetta ricava la dicitura \"Contiene "
+                 "...\", unita a quella del fronte. Aggiungi come testo libero mette una voce "
+                 "così come è scritta: non è mai trattata come allergene e il controllo la "
+                 "segnala. Le schede delle versioni precedenti, con gli ingredienti scritti a "
+                 "mano, vengono lette nei termini dell'elenco: la finestra dice cosa ha letto e "
+                 "il testo resta com'era finché non si preme Applica e chiudi. Il testo libero "
+                 "della retro-etichetta è per le parole della cantina e per la temperatura di "
+                 "servizio."),
              QT_TRANSLATE_NOOP(
                  "Guida",
                  "Dal titolo alcolometrico e dagli zuccheri residui, e se li si conosce "
@@ -432,8 +440,11 @@ const std::vector<Entry>& Entries() {
              QT_TRANSLATE_NOOP(
                  "Guida",
                  "Genera pagine scrive nella cartella E-label del programma una pagina per ogni "
-                 "scheda salvata con l'etichetta elettronica, in italiano e in inglese, e "
-                 "l'indice index.html; le pagine non hanno script, cookie né pubblicità e si "
+                 "scheda salvata con l'etichetta elettronica, in italiano e nelle lingue scelte "
+                 "in Indirizzo delle pagine (inglese, tedesco e francese finché non se ne "
+                 "scelgono altre; inglese, tedesco, francese, spagnolo, olandese e polacco sono "
+                 "tradotte per intero, nelle altre ciò che manca resta in italiano e il "
+                 "controllo lo dice), con un menu delle lingue in alto, e l'indice index.html; le pagine non hanno script, cookie né pubblicità e si "
                  "leggono bene sul telefono. La cartella va copiata così com'è nel sito, "
                  "all'indirizzo delle pagine. Quando una scheda cambia, il controllo "
                  "dell'etichetta avverte che la sua pagina va generata di nuovo."),

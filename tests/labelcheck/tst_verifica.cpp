@@ -172,7 +172,7 @@ void TestVerifica::archiveChecked_data() {
     // Both cards have the electronic label: card 1's page was never generated, card 2's was made
     // from other data.
     const QByteArray eLabel =
-        "[Retro]\nIngredienti=uve, conservanti: SOLFITI\n[Analisi]\nAlcol=13\n"
+        "[Retro]\nIngredienti=uve, conservanti e antiossidanti: SOLFITI\n[Analisi]\nAlcol=13\n"
         "[Nutrizione]\nGrassi=trascurabile\nSaturi=trascurabile\n"
         "Proteine=trascurabile\nSale=trascurabile\n[Codici]\nELabel=1\n";
     QTest::newRow("e-label pages not generated or older than their cards")
