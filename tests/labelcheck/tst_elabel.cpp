@@ -12,7 +12,9 @@
 #include "support/ReadOnlyFolder.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,12 +100,11 @@ const QSet<QString> AllowedElements = {
     QStringLiteral("html"),  QStringLiteral("head"),   QStringLiteral("meta"),
     QStringLiteral("title"), QStringLiteral("style"),  QStringLiteral("body"),
     QStringLiteral("main"),  QStringLiteral("header"), QStringLiteral("section"),
-    QStringLiteral("nav"),
-    QStringLiteral("h1"),    QStringLiteral("h2"),     QStringLiteral("p"),
-    QStringLiteral("a"),     QStringLiteral("strong"), QStringLiteral("br"),
-    QStringLiteral("table"), QStringLiteral("thead"),  QStringLiteral("tbody"),
-    QStringLiteral("tr"),    QStringLiteral("th"),     QStringLiteral("td"),
-    QStringLiteral("ul"),    QStringLiteral("li")};
+    QStringLiteral("nav"),   QStringLiteral("h1"),     QStringLiteral("h2"),
+    QStringLiteral("p"),     QStringLiteral("a"),      QStringLiteral("strong"),
+    QStringLiteral("br"),    QStringLiteral("table"),  QStringLiteral("thead"),
+    QStringLiteral("tbody"), QStringLiteral("tr"),     QStringLiteral("th"),
+    QStringLiteral("td"),    QStringLiteral("ul"),     QStringLiteral("li")};
 
 // What an HTML5 parser, reading as browsers read, finds wrong with `html` (html5lib, strict:
 // the first parse error); empty when nothing.
@@ -195,6 +196,7 @@ private slots:
     void everyLanguageTranslatedInFull();
     void languagesAreReadAsKeptOrTypedByHand_data();
     void languagesAreReadAsKeptOrTypedByHand();
+    void pagesFitAPhoneInARealBrowser();
     void textsAreEscapedWhateverTheyHold();
     void controlCharactersAreLeftOut();
     void indexListsEveryPage();
@@ -354,8 +356,8 @@ void TestELabel::languagesAreReadAsKeptOrTypedByHand_data() {
     QTest::addColumn<QByteArray>("ini"); // Brindora.ini; empty: none
     QTest::addColumn<QStringList>("languages");
     QTest::newRow("none kept: English, German, French")
-        << QByteArray() << QStringList{QStringLiteral("de"), QStringLiteral("en"),
-                                       QStringLiteral("fr")};
+        << QByteArray()
+        << QStringList{QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr")};
     QTest::newRow("Italian alone") << QByteArray("[ELabel]\nLingue=\n") << QStringList();
     QTest::newRow("typed by hand: blanks, capitals, Italian and unknown codes, twice")
         << QByteArray("[ELabel]\nLingue=pl, EN, it, xx, pl\n")
@@ -373,6 +375,92 @@ void TestELabel::languagesAreReadAsKeptOrTypedByHand() {
     if (!ini.isEmpty())
         QVERIFY(WriteBytes(folder.filePath(QStringLiteral("Brindora.ini")), ini));
     QCOMPARE(ReadELabelLanguages(QDir(folder.path())), languages);
+}
+
+// The pages in a real browser (Debian's Chromium, headless), served over HTTP as a site serves
+// them: at a phone's 390 x 844 and at a desktop's width nothing is wider than the window, with
+// the longest words a winery may type and every language; the screenshots are kept with
+// BRINDORA_SCREENSHOTS.
+void TestELabel::pagesFitAPhoneInARealBrowser() {
+    const QString chromium = QStringLiteral("/usr/bin/chromium");
+    if (!QFileInfo::exists(chromium))
+        QSKIP("Chromium is not installed (scripts/test installs it)");
+    const QTemporaryDir site;
+    ELabelPage page = Tricky();
+    page.product = QStringLiteral("Rosso") + QString(60, u'o') + QStringLiteral(" di Collina");
+    page.bottler = QStringLiteral("Imbottigliato da https://www.cantinarossissimadellecolline"
+                                  "piemontesi.example/imbottigliamento - Alba - Italia");
+    page.backLabel.ingredients.append(Ingredient::Free(QString(90, u'x')));
+    page.languages = ELabelLanguages();
+    QVERIFY(WriteELabelPages(QDir(site.path()), {page}).ok());
+    const QString name = ELabelPageName(page.orientation, page.position, page.lot);
+    // The page in a frame as wide as the window: its scrolling width against its own.
+    for (const int width : {390, 1280}) {
+        QVERIFY(WriteBytes(site.filePath(QStringLiteral("E-label/misura%1.html").arg(width)),
+                           QStringLiteral("<!DOCTYPE html><html><body style=\"margin:0\">"
+                                          "<iframe id=\"f\" src=\"%1\" style=\"width:%2px;"
+                                          "height:844px;border:0\"></iframe><pre id=\"m\"></pre>"
+                                          "<script>document.getElementById('f').onload=function()"
+                                          "{var d=this.contentDocument.documentElement;document."
+                                          "getElementById('m').textContent='larga '+d.scrollWidth+"
+                                          "' finestra '+d.clientWidth;};</script></body></html>")
+                               .arg(name)
+                               .arg(width)
+                               .toUtf8()));
+    }
+    QProcess server;
+    server.setWorkingDirectory(site.filePath(QStringLiteral("E-label")));
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("0")});
+    QVERIFY(server.waitForStarted());
+    QString said;
+    static const QRegularExpression port(QStringLiteral(R"(port (\d+))"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += QString::fromUtf8(server.readAll()), port.match(said).hasMatch()), 20000);
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port.match(said).captured(1));
+    const auto browse = [&](const QStringList& arguments) {
+        QProcess browser;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), site.path()); // its profile, not the user's
+        browser.setProcessEnvironment(environment);
+        browser.start(chromium,
+                      QStringList{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                                  QStringLiteral("--disable-gpu"),
+                                  QStringLiteral("--hide-scrollbars"),
+                                  QStringLiteral("--virtual-time-budget=5000")} +
+                          arguments);
+        browser.waitForFinished(60000);
+        return QString::fromUtf8(browser.readAllStandardOutput());
+    };
+    for (const int width : {390, 1280}) {
+        const QString dom = browse(
+            {QStringLiteral("--dump-dom"), base + QStringLiteral("misura%1.html").arg(width)});
+        static const QRegularExpression measured(QStringLiteral(R"(larga (\d+) finestra (\d+))"));
+        const QRegularExpressionMatch match = measured.match(dom);
+        QVERIFY2(match.hasMatch(), qPrintable(dom.right(400)));
+        QCOMPARE(match.captured(1), match.captured(2));
+        QCOMPARE(match.captured(2).toInt(), width);
+    }
+    const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS", site.path());
+    for (const QSize size : {QSize(390, 844), QSize(1280, 900)}) {
+        const QString shot = QStringLiteral("%1/pagina_elabel_%2.png").arg(shots).arg(size.width());
+        browse({QStringLiteral("--screenshot=") + shot,
+                QStringLiteral("--window-size=%1,%2").arg(size.width()).arg(size.height()),
+                base + name});
+        const QImage image(shot);
+        QCOMPARE(image.size(), size);
+        // Not a blank page: some of it is the text's dark grey.
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2)
+                dark += image.pixelColor(x, y).lightness() < 100;
+        }
+        QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+    }
+    server.kill();
+    server.waitForFinished();
 }
 
 // Whatever a user typed goes into the page as text: "&", "<", ">", quotes and markup of its own
