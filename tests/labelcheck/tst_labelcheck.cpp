@@ -851,6 +851,15 @@ void TestLabelCheck::theStatementNamesEveryAllergen() {
         QCOMPARE(TextsOf(CheckLabel(*label, card, back.get(), &backLabel)), findings);
     }
     backLabel.eLabel = true;
+    // With the electronic label the list goes to the page; the statement stays on the bottle.
+    {
+        const auto label = FilledLabel(Orientation::Verticale, front);
+        const auto back = FilledBackLabel(Orientation::Verticale, backLabel, *label, card, Address);
+        QCOMPARE(back->FindObject<ParagraphView>(QStringLiteral("txtIngredienti"))->text(),
+                 QString());
+        QCOMPARE(back->FindObject<ParagraphView>(QStringLiteral("txtAllergeni"))->text(),
+                 statement);
+    }
     const ELabelPage page = ELabelPageOf(card, backLabel, Orientation::Verticale, 1);
     QCOMPARE(page.allergens, statement);
     QVERIFY(QString::fromUtf8(ELabelPageHtml(page))
