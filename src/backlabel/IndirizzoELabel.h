@@ -12,7 +12,8 @@ class QLineEdit;
 /// puts the folder E-label on its web site. Typed once for every card, checked as it is typed
 /// (the page of the card at `position` and of its `lot` shown as its QR code will encode it),
 /// and kept in
-/// Brindora.ini by "Salva"; "Annulla" changes nothing.
+/// Brindora.ini by "Salva"; "Annulla" changes nothing. Below it, where Pubblica puts the folder
+/// (`sftp://` or `https://`), checked as it is typed too.
 class IndirizzoELabel : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
 private:
     void Refresh();
     void btnSalvaClick();
+    /// Shows whether the publication address typed can be used (ELabelPublication).
+    void RefreshPublication();
 
     QDir programFolder_;
     Orientation orientation_;
@@ -29,4 +32,6 @@ private:
     QString lot_;
     QLineEdit* txtIndirizzoBase_ = nullptr;
     QLabel* lblPagina_ = nullptr;
+    QLineEdit* txtPubblicazione_ = nullptr;
+    QLabel* lblPubblicazione_ = nullptr;
 };
