@@ -152,6 +152,7 @@ struct Publisher::Transfer {
     QByteArray upload;
     qsizetype uploaded = 0;
     int hostKey = -1; // how the server's key compared with known_hosts; -1 when not asked
+    bool folderMade = false; // WebDAV: the publication's folder is there
     std::atomic<bool>* cancelled = nullptr;
     std::function<void(qint64, qint64)>* bytes = nullptr;
 
@@ -207,7 +208,7 @@ struct Publisher::Transfer {
             return 1;
         if (*self->bytes && ulTotal > 0)
             (*self->bytes)(qint64(ulNow), qint64(ulTotal));
-        return 0;
+        return *self->cancelled ? 1 : 0;
     }
     // Only a key known_hosts holds for this server is taken: an unknown one, or one that
     // changed, might be someone else's.
@@ -530,6 +531,24 @@ PublishOutcome Publisher::Publish() {
 
 namespace {
 
+// What a WebDAV answer other than success means for a person.
+QString HttpRefusal(Publisher::Transfer& transfer, const PublishSettings& settings, long status,
+                    PublishOutcome& outcome) {
+    const QString answer = StatusText(transfer.statusLine, status);
+    if (status == 401) {
+        if (settings.target.url.userName().isEmpty())
+            return Tr("il server chiede un nome utente e una password (%1): scrivi il nome utente "
+                      "nell'indirizzo di pubblicazione, per esempio https://nome@%2/")
+                .arg(answer, settings.target.url.host());
+        outcome.passwordRefused = true;
+        return Tr("il server non ha accettato il nome utente %1 con la password data (%2)")
+            .arg(settings.target.url.userName(), answer);
+    }
+    if (status == 403)
+        return Tr("il server non permette di scrivere qui (%1)").arg(answer);
+    return Tr("il server ha risposto %1").arg(answer);
+}
+
 // WebDAV: makes the collection at `url` ("https://host/a/b/"), and the ones above it the server
 // says are missing. Empty when it is there; otherwise the reason.
 QString MakeCollection(Publisher::Transfer& transfer, const PublishSettings& settings,
@@ -557,28 +576,10 @@ QString MakeCollection(Publisher::Transfer& transfer, const PublishSettings& set
             return why;
         return MakeCollection(transfer, settings, url, depth + 1, outcome);
     }
-    if (status == 401)
-        outcome.passwordRefused = true;
+    if (status == 401 || status == 403)
+        return HttpRefusal(transfer, settings, status, outcome);
     return Tr("il server ha risposto %1 creando la cartella %2")
         .arg(StatusText(transfer.statusLine, status), url.path(QUrl::FullyDecoded));
-}
-
-// What a WebDAV answer other than success means for a person.
-QString HttpRefusal(Publisher::Transfer& transfer, const PublishSettings& settings, long status,
-                    PublishOutcome& outcome) {
-    const QString answer = StatusText(transfer.statusLine, status);
-    if (status == 401) {
-        if (settings.target.url.userName().isEmpty())
-            return Tr("il server chiede un nome utente e una password (%1): scrivi il nome utente "
-                      "nell'indirizzo di pubblicazione, per esempio https://nome@%2/")
-                .arg(answer, settings.target.url.host());
-        outcome.passwordRefused = true;
-        return Tr("il server non ha accettato il nome utente %1 con la password data (%2)")
-            .arg(settings.target.url.userName(), answer);
-    }
-    if (status == 403)
-        return Tr("il server non permette di scrivere qui (%1)").arg(answer);
-    return Tr("il server ha risposto %1").arg(answer);
 }
 
 } // namespace
@@ -608,31 +609,24 @@ static QString SendFile(Publisher::Transfer& transfer, const PublishSettings& se
         return code == CURLE_OK ? QString() : transfer.Reason(code, settings);
     }
 
-    // WebDAV: PUT under the temporary name, then MOVE onto the page's own, replacing it.
-    bool madeFolder = false;
-    for (;;) {
-        transfer.Start(settings, TargetAddress(settings, sending, false));
-        transfer.LogIn(settings);
-        transfer.Upload(bytes);
-        const CURLcode code = curl_easy_perform(transfer.curl);
-        if (code != CURLE_OK)
-            return transfer.Reason(code, settings);
-        const long status = transfer.Status();
-        if (status == 409 && !madeFolder) {
-            // The folder is not there yet.
-            madeFolder = true;
-            QUrl folder = settings.target.url;
-            folder.setUserInfo(QString());
-            if (QString why = MakeCollection(transfer, settings, folder, 0, outcome);
-                !why.isEmpty())
-                return why;
-            continue;
-        }
-        if (status < 200 || status > 299)
-            return HttpRefusal(transfer, settings, status, outcome);
-        outcome.passwordTaken = true;
-        break;
+    // WebDAV: the folder first, once a run (servers answer a PUT into a missing one in more
+    // ways than one); then PUT under the temporary name, and MOVE onto the page's own,
+    // replacing it.
+    if (!transfer.folderMade) {
+        QUrl folder = settings.target.url;
+        folder.setUserInfo(QString());
+        if (QString why = MakeCollection(transfer, settings, folder, 0, outcome); !why.isEmpty())
+            return why;
+        transfer.folderMade = true;
     }
+    transfer.Start(settings, TargetAddress(settings, sending, false));
+    transfer.LogIn(settings);
+    transfer.Upload(bytes);
+    if (const CURLcode code = curl_easy_perform(transfer.curl); code != CURLE_OK)
+        return transfer.Reason(code, settings);
+    if (const long status = transfer.Status(); status < 200 || status > 299)
+        return HttpRefusal(transfer, settings, status, outcome);
+    outcome.passwordTaken = true;
     transfer.Start(settings, TargetAddress(settings, sending, false));
     transfer.LogIn(settings);
     curl_easy_setopt(transfer.curl, CURLOPT_CUSTOMREQUEST, "MOVE");
