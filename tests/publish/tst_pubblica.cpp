@@ -1,0 +1,368 @@
+// "Pubblica" as a winery uses it: the back label's button, the password window, the
+// publication's window with its bar, list and Annulla, and the removal of a page no longer
+// listed after the question; against real servers (sshd and nginx, tests/support/SiteServers),
+// with what the editor's label check says before and after.
+
+#include "editor/CheckLine.h"
+#include "editor/Editor.h"
+#include "labelcheck/LabelCheck.h"
+#include "publish/Pubblica.h"
+#include "support/Files.h"
+#include "support/ModalBoxes.h"
+#include "support/SiteServers.h"
+#include "widgets/Picture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+template <typename T> T* In(QWidget* parent, const char* name) {
+    T* found = parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+    if (!found)
+        qWarning("no %s", name);
+    return found;
+}
+
+void Type(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+QStringList Items(QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+void Shoot(QWidget* window, const QString& name) {
+    if (const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS"); !shots.isEmpty())
+        window->grab().save(shots + u'/' + name + QStringLiteral(".png"));
+}
+
+const QString PageName = QStringLiteral("v-0001.html");
+
+// Catches the publication's window as it shows, before its run begins, to follow its steps.
+class WindowWatch : public QObject {
+public:
+    std::function<void(PubblicaDialog*)> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == u"frmPubblica" && shown) {
+            shown(static_cast<PubblicaDialog*>(watched));
+            shown = nullptr;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestPubblica : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pubblicaPutsThePagesOnlineAndTheCheckFollows();
+    void annullaStopsTheRunBetweenTwoFiles();
+    void anUnknownServerKeyIsRefusedInTheWindow();
+    void aPageNoLongerListedGoesOnlyAfterTheQuestion();
+
+private:
+    /// A saved vertical card whose back label has the electronic label, with Brindora.ini
+    /// pointing at the site through `target`.
+    void SaveCard(const QString& target);
+    /// Opens the back label and presses Pubblica; `password` answers the password window when
+    /// not null, `window` works the publication's window, which it must close.
+    void Publish(const std::function<void(QWidget*)>& window, const QString* password = nullptr);
+    /// Waits for the publication's run to end: Chiudi is shown in place of Annulla.
+    static bool Ended(QWidget* window);
+    /// The label check's findings about the card's page not being online as generated.
+    QStringList NotOnline() const;
+
+    std::unique_ptr<SiteServers> site_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<ModalBoxes> modal_;
+};
+
+void TestPubblica::initTestCase() {
+    // No desktop keyring of the machine's: the password window offers none.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+void TestPubblica::init() {
+    if (const QString missing = SiteServers::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    site_ = std::make_unique<SiteServers>();
+    QVERIFY2(site_->error().isEmpty(), qPrintable(site_->error()));
+    qputenv("HOME", QFile::encodeName(site_->home()));
+    folder_ = std::make_unique<QTemporaryDir>();
+    modal_ = std::make_unique<ModalBoxes>();
+}
+
+void TestPubblica::cleanup() {
+    if (modal_)
+        QVERIFY2(modal_->unexpected().isEmpty(), qPrintable(modal_->unexpected().join(u',')));
+    modal_.reset();
+    editor_.reset();
+    folder_.reset();
+    site_.reset();
+}
+
+void TestPubblica::SaveCard(const QString& target) {
+    QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("Brindora.ini")),
+                       QStringLiteral("[ELabel]\nIndirizzoBase=%1\nPubblicazione=%2\n"
+                                      "CertificatoCA=%3\n")
+                           .arg(site_->base(), target, site_->caFile())
+                           .toUtf8()));
+    editor_ = std::make_unique<Editor>(Orientation::Verticale, QDir(folder_->path()));
+    editor_->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+    Type(In<QLineEdit>(editor_.get(), "txtProdotto"), QStringLiteral("Barolo"));
+    modal_->onNextModal([](QWidget* screen) {
+        Type(In<QPlainTextEdit>(screen, "txtIngredienti"),
+             QStringLiteral("uve, conservanti: SOLFITI"));
+        QTest::mouseClick(In<QCheckBox>(screen, "chkELabel"), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
+    });
+    QTest::mouseClick(In<Picture>(editor_.get(), "cmdRetro"), Qt::LeftButton);
+    QTest::mouseClick(In<Picture>(editor_.get(), "cmdSalva"), Qt::LeftButton);
+    QVERIFY(modal_->waitForBoxes(1));
+    modal_->clear();
+}
+
+void TestPubblica::Publish(const std::function<void(QWidget*)>& window, const QString* password) {
+    bool reached = false;
+    modal_->onNextModal([&](QWidget* screen) {
+        QCOMPARE(screen->objectName(), QStringLiteral("frmRetroEtichetta"));
+        if (password)
+            modal_->onNextModal([&](QWidget* asked) {
+                QCOMPARE(asked->objectName(), QStringLiteral("frmPasswordPubblicazione"));
+                QCOMPARE(asked->windowTitle(), QStringLiteral(" Password del sito"));
+                // No keyring runs here: the password serves this time only.
+                QVERIFY(!In<QCheckBox>(asked, "chkRicorda")->isEnabled());
+                auto* typed = In<QLineEdit>(asked, "txtPassword");
+                QCOMPARE(typed->echoMode(), QLineEdit::Password);
+                Type(typed, *password);
+                QTest::mouseClick(In<QPushButton>(asked, "btnPubblica"), Qt::LeftButton);
+            });
+        modal_->onNextModal([&](QWidget* shown) {
+            reached = true;
+            QCOMPARE(shown->objectName(), QStringLiteral("frmPubblica"));
+            QCOMPARE(shown->windowTitle(), QStringLiteral(" Pubblica le pagine"));
+            window(shown);
+            if (shown->isVisible()) { // a failed step leaves it open
+                QVERIFY(Ended(shown));
+                QTest::mouseClick(In<QPushButton>(shown, "btnChiudi"), Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(In<QPushButton>(screen, "btnPubblica"), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QTest::mouseClick(In<Picture>(editor_.get(), "cmdRetro"), Qt::LeftButton);
+    QVERIFY2(reached, "no publication window");
+}
+
+bool TestPubblica::Ended(QWidget* window) {
+    return QTest::qWaitFor([window] { return In<QPushButton>(window, "btnChiudi")->isVisible(); },
+                           60000);
+}
+
+QStringList TestPubblica::NotOnline() const {
+    QStringList texts;
+    for (const Finding& finding : In<CheckLine>(editor_.get(), "btnVerifica")->findings()) {
+        if (finding.view == u"codQR" && finding.text.contains(QStringLiteral("non risulta")))
+            texts << finding.text;
+    }
+    return texts;
+}
+
+// WebDAV: the password asked unseen, the pages sent and read back, each told; the label check
+// asks for Pubblica until the page is online as generated.
+void TestPubblica::pubblicaPutsThePagesOnlineAndTheCheckFollows() {
+    SaveCard(site_->webDavTarget());
+    // Generated but not published yet.
+    modal_->onNextModal([this](QWidget* screen) {
+        QTest::mouseClick(In<QPushButton>(screen, "btnGeneraPagine"), Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(1));
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QTest::mouseClick(In<Picture>(editor_.get(), "cmdRetro"), Qt::LeftButton);
+    modal_->clear();
+    QTRY_COMPARE(NotOnline(),
+                 QStringList{QStringLiteral(
+                     "La pagina dell'etichetta elettronica E-label/v-0001.html non risulta "
+                     "pubblicata come generata: Brindora non l'ha ancora trovata nel sito. Premi "
+                     "Pubblica nella retro-etichetta.")});
+
+    const QString password = SiteServers::Password();
+    Publish(
+        [](QWidget* window) {
+            QVERIFY(Ended(window));
+            Shoot(window, QStringLiteral("frmPubblica"));
+            QCOMPARE(In<QLabel>(window, "lblStato")->text(),
+                     QStringLiteral("Pubblicazione riuscita: ogni pagina è nel sito come "
+                                    "generata."));
+            QCOMPARE(Items(In<QListWidget>(window, "lstRisultati")),
+                     (QStringList{QStringLiteral("File inviati: 2 (v-0001.html, index.html); già "
+                                                 "nel sito come qui: 0."),
+                                  QStringLiteral("Nel sito come generata: v-0001.html"),
+                                  QStringLiteral("Nel sito come generata: index.html")}));
+            QCOMPARE(Items(In<QListWidget>(window, "lstNonElencate")), QStringList());
+            QVERIFY(!In<QPushButton>(window, "btnTogli")->isEnabled());
+            QTest::mouseClick(In<QPushButton>(window, "btnChiudi"), Qt::LeftButton);
+        },
+        &password);
+    QVERIFY2(modal_->boxes().isEmpty(), qPrintable(modal_->boxes().value(0).text));
+    const SiteServers::Fetched page = SiteServers::Fetch(site_->base() + PageName);
+    QCOMPARE(page.status, 200L);
+    QCOMPARE(page.body, FileBytes(folder_->filePath(QStringLiteral("E-label/") + PageName)));
+    QTRY_COMPARE(NotOnline(), QStringList());
+
+    // The site down, and the record of what was sent lost, so that the page goes again: the
+    // window names the file, the address and why.
+    QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("E-label/.pubblicate"))));
+    site_->StopWeb();
+    Publish(
+        [](QWidget* window) {
+            QVERIFY(Ended(window));
+            const QStringList items = Items(In<QListWidget>(window, "lstRisultati"));
+            QVERIFY2(items.size() == 2 &&
+                         items.front() ==
+                             QStringLiteral("Nessun file inviato; già nel sito come qui: 0.") &&
+                         items.back().startsWith(QStringLiteral(
+                             "Errore: v-0001.html → https://cantina@127.0.0.1:")),
+                     qPrintable(items.join(u'\n')));
+            QCOMPARE(In<QLabel>(window, "lblStato")->text(),
+                     QStringLiteral("La pubblicazione non è riuscita: v-0001.html non è stato "
+                                    "inviato."));
+        },
+        &password);
+    // The last look at the site stands until a run gets that far: a failed one changes nothing.
+    QTRY_COMPARE(NotOnline(), QStringList());
+}
+
+// Annulla pressed as the second file is about to go: the run stops there and says so, never
+// success; the site has the page and not the index.
+void TestPubblica::annullaStopsTheRunBetweenTwoFiles() {
+    SaveCard(site_->sftpTarget());
+    WindowWatch watch;
+    QStringList steps;
+    watch.shown = [&steps](PubblicaDialog* window) {
+        connect(window, &PubblicaDialog::stepShown, window, [&steps, window](const PublishStep& step) {
+            steps << step.file;
+            if (step.kind == PublishStep::Sending && step.index == 1)
+                QTest::mouseClick(In<QPushButton>(window, "btnAnnulla"), Qt::LeftButton);
+        });
+    };
+    qApp->installEventFilter(&watch);
+    Publish([](QWidget* window) {
+        QVERIFY(Ended(window));
+        QCOMPARE(In<QLabel>(window, "lblStato")->text(),
+                 QStringLiteral("Pubblicazione annullata: il sito ha solo una parte delle pagine "
+                                "nuove (file inviati: 1), e l'indice non è stato aggiornato se non "
+                                "è tra questi."));
+        QCOMPARE(Items(In<QListWidget>(window, "lstRisultati")),
+                 QStringList{QStringLiteral(
+                     "File inviati: 1 (v-0001.html); già nel sito come qui: 0.")});
+        QTest::mouseClick(In<QPushButton>(window, "btnChiudi"), Qt::LeftButton);
+    });
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(steps, (QStringList{PageName, QStringLiteral("index.html")}));
+    QVERIFY(QFileInfo::exists(site_->www() + QStringLiteral("/etichette/") + PageName));
+    QVERIFY(!QFileInfo::exists(site_->www() + QStringLiteral("/etichette/index.html")));
+    QTRY_COMPARE(NotOnline(),
+                 QStringList{QStringLiteral(
+                     "La pagina dell'etichetta elettronica E-label/v-0001.html non risulta "
+                     "pubblicata come generata: Brindora non l'ha ancora trovata nel sito. Premi "
+                     "Pubblica nella retro-etichetta.")});
+}
+
+// A server whose key known_hosts does not hold: nothing is sent, and the window names the
+// file, the address and how to add the key.
+void TestPubblica::anUnknownServerKeyIsRefusedInTheWindow() {
+    SaveCard(site_->sftpTarget());
+    QVERIFY(site_->WriteKnownHosts(SiteServers::KnownHost::Missing));
+    const QString address = site_->sftpTarget() + PageName;
+    Publish([&address](QWidget* window) {
+        QVERIFY(Ended(window));
+        const QStringList items = Items(In<QListWidget>(window, "lstRisultati"));
+        QCOMPARE(items.size(), 2);
+        const QString named = QStringLiteral("Errore: v-0001.html → %1: ").arg(address);
+        QVERIFY2(items.back().startsWith(named + QStringLiteral("la chiave del server "
+                                                                "[127.0.0.1]:")),
+                 qPrintable(items.back()));
+        QVERIFY2(items.back().contains(QStringLiteral(">> ~/.ssh/known_hosts")),
+                 qPrintable(items.back()));
+        QCOMPARE(In<QLabel>(window, "lblStato")->text(),
+                 QStringLiteral("La pubblicazione non è riuscita: v-0001.html non è stato "
+                                "inviato."));
+    });
+    QVERIFY(!QFileInfo::exists(site_->www() + QStringLiteral("/etichette/") + PageName));
+}
+
+// A page that is no longer in the index (its card's electronic label turned off) stays online;
+// Togli dal sito asks first, a No keeps it, a Yes takes it off the site and the folder.
+void TestPubblica::aPageNoLongerListedGoesOnlyAfterTheQuestion() {
+    SaveCard(site_->sftpTarget());
+    const QString old = QStringLiteral("v-0007.html");
+    QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("E-label/") + old),
+                       "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\" />\n"
+                       "<meta name=\"brindora-impronta\" content=\"0123456789abcdef\" />\n"
+                       "<title>Dolcetto</title>\n</head>\n<body><p>Dolcetto</p></body>\n</html>\n"));
+    const QString question = QStringLiteral(
+        "Togliere dal sito la pagina v-0007.html?\n\r\n\rLe bottiglie stampate con il suo QR "
+        "code non mostreranno più nulla a chi lo legge: toglila solo se nessuna di quelle "
+        "bottiglie è più in circolazione.");
+    Publish([&](QWidget* window) {
+        QVERIFY(Ended(window));
+        QCOMPARE(In<QLabel>(window, "lblStato")->text(),
+                 QStringLiteral("Pubblicazione riuscita: ogni pagina è nel sito come generata."));
+        auto* unlisted = In<QListWidget>(window, "lstNonElencate");
+        QCOMPARE(Items(unlisted), QStringList{old});
+        QCOMPARE(SiteServers::Fetch(site_->base() + old).status, 200L);
+        auto* togli = In<QPushButton>(window, "btnTogli");
+        QVERIFY(!togli->isEnabled());
+        QTest::mouseClick(unlisted->viewport(), Qt::LeftButton, {},
+                          unlisted->visualItemRect(unlisted->item(0)).center());
+        QVERIFY(togli->isEnabled());
+
+        modal_->setAnswer(QMessageBox::No);
+        QTest::mouseClick(togli, Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(1));
+        QCOMPARE(modal_->boxes().back(),
+                 (ModalBox{QMessageBox::Question, QStringLiteral("Conferma"), question,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No}));
+        QCOMPARE(SiteServers::Fetch(site_->base() + old).status, 200L);
+        QVERIFY(QFileInfo::exists(folder_->filePath(QStringLiteral("E-label/") + old)));
+
+        modal_->setAnswer(QMessageBox::Yes);
+        QTest::mouseClick(togli, Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(2));
+        QVERIFY(Ended(window));
+        QCOMPARE(In<QLabel>(window, "lblStato")->text(),
+                 QStringLiteral("Pagine tolte dal sito: 1."));
+        QCOMPARE(Items(In<QListWidget>(window, "lstRisultati")).back(),
+                 QStringLiteral("Pagine tolte dal sito e dalla cartella E-label: v-0007.html."));
+        QCOMPARE(Items(unlisted), QStringList());
+        QTest::mouseClick(In<QPushButton>(window, "btnChiudi"), Qt::LeftButton);
+    });
+    QCOMPARE(SiteServers::Fetch(site_->base() + old).status, 404L);
+    QVERIFY(!QFileInfo::exists(folder_->filePath(QStringLiteral("E-label/") + old)));
+    QCOMPARE(SiteServers::Fetch(site_->base() + PageName).status, 200L);
+}
+
+QTEST_MAIN(TestPubblica)
+#include "tst_pubblica.moc"
