@@ -102,9 +102,9 @@ void SetUp(QCommandLineParser& parser) {
                       Tr("fronte|retro|entrambi")});
     parser.addOption(
         {Pagine,
-         Tr("Scrive nella cartella E-label, come Genera pagine, la pagina dell'etichetta "
-            "elettronica di ogni scheda che la ha, di entrambi gli archivi, e l'indice "
-            "index.html; dice quali file ha scritto e quali schede sono rimaste senza pagina. "
+         Tr("Scrive nella cartella E-label, come Genera pagine, la pagina di ogni scheda con "
+            "l'etichetta elettronica, di entrambi gli archivi, e l'indice index.html; dice quali "
+            "file ha scritto e quali schede sono rimaste senza pagina. "
             "Esce con 0 se ogni scheda con l'etichetta elettronica ha la sua pagina, 1 "
             "altrimenti.")});
     parser.addOption(

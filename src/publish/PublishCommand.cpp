@@ -122,6 +122,12 @@ int PublishCommand(const QDir& programFolder, QTextStream& out, QTextStream& err
         errors << Tr("La pubblicazione non è riuscita.") << '\n';
         return 1;
     }
+    if (!everyCard) {
+        errors << Tr("Le pagine scritte sono nel sito come generate, ma qualche scheda è rimasta "
+                     "senza pagina.")
+               << '\n';
+        return 1;
+    }
     out << Tr("Pubblicazione riuscita: ogni pagina è nel sito come generata.") << '\n';
-    return everyCard ? 0 : 1;
+    return 0;
 }
