@@ -78,8 +78,12 @@ private slots:
     void annullaStopsTheRunBetweenTwoFiles();
     void anUnknownServerKeyIsRefusedInTheWindow();
     void aPageNoLongerListedGoesOnlyAfterTheQuestion();
+    void publicationAddressIsCheckedAndKept_data();
+    void publicationAddressIsCheckedAndKept();
 
 private:
+    /// Starts the site's servers (skips when they are not installed).
+    void StartSite();
     /// A saved vertical card whose back label has the electronic label, with Brindora.ini
     /// pointing at the site through `target`.
     void SaveCard(const QString& target);
@@ -103,13 +107,16 @@ void TestPubblica::initTestCase() {
 }
 
 void TestPubblica::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    modal_ = std::make_unique<ModalBoxes>();
+}
+
+void TestPubblica::StartSite() {
     if (const QString missing = SiteServers::Missing(); !missing.isEmpty())
         QSKIP(qPrintable(missing));
     site_ = std::make_unique<SiteServers>();
     QVERIFY2(site_->error().isEmpty(), qPrintable(site_->error()));
     qputenv("HOME", QFile::encodeName(site_->home()));
-    folder_ = std::make_unique<QTemporaryDir>();
-    modal_ = std::make_unique<ModalBoxes>();
 }
 
 void TestPubblica::cleanup() {
@@ -122,6 +129,7 @@ void TestPubblica::cleanup() {
 }
 
 void TestPubblica::SaveCard(const QString& target) {
+    QVERIFY(site_);
     QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("Brindora.ini")),
                        QStringLiteral("[ELabel]\nIndirizzoBase=%1\nPubblicazione=%2\n"
                                       "CertificatoCA=%3\n")
@@ -192,6 +200,7 @@ QStringList TestPubblica::NotOnline() const {
 // WebDAV: the password asked unseen, the pages sent and read back, each told; the label check
 // asks for Pubblica until the page is online as generated.
 void TestPubblica::pubblicaPutsThePagesOnlineAndTheCheckFollows() {
+    StartSite();
     SaveCard(site_->webDavTarget());
     // Generated but not published yet.
     modal_->onNextModal([this](QWidget* screen) {
@@ -257,6 +266,7 @@ void TestPubblica::pubblicaPutsThePagesOnlineAndTheCheckFollows() {
 // Annulla pressed as the second file is about to go: the run stops there and says so, never
 // success; the site has the page and not the index.
 void TestPubblica::annullaStopsTheRunBetweenTwoFiles() {
+    StartSite();
     SaveCard(site_->sftpTarget());
     WindowWatch watch;
     QStringList steps;
@@ -293,6 +303,7 @@ void TestPubblica::annullaStopsTheRunBetweenTwoFiles() {
 // A server whose key known_hosts does not hold: nothing is sent, and the window names the
 // file, the address and how to add the key.
 void TestPubblica::anUnknownServerKeyIsRefusedInTheWindow() {
+    StartSite();
     SaveCard(site_->sftpTarget());
     QVERIFY(site_->WriteKnownHosts(SiteServers::KnownHost::Missing));
     const QString address = site_->sftpTarget() + PageName;
@@ -316,6 +327,7 @@ void TestPubblica::anUnknownServerKeyIsRefusedInTheWindow() {
 // A page that is no longer in the index (its card's electronic label turned off) stays online;
 // Togli dal sito asks first, a No keeps it, a Yes takes it off the site and the folder.
 void TestPubblica::aPageNoLongerListedGoesOnlyAfterTheQuestion() {
+    StartSite();
     SaveCard(site_->sftpTarget());
     const QString old = QStringLiteral("v-0007.html");
     QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("E-label/") + old),
@@ -362,6 +374,88 @@ void TestPubblica::aPageNoLongerListedGoesOnlyAfterTheQuestion() {
     QCOMPARE(SiteServers::Fetch(site_->base() + old).status, 404L);
     QVERIFY(!QFileInfo::exists(folder_->filePath(QStringLiteral("E-label/") + old)));
     QCOMPARE(SiteServers::Fetch(site_->base() + PageName).status, 200L);
+}
+
+void TestPubblica::publicationAddressIsCheckedAndKept_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("kept"); // in Brindora.ini; empty when Salva refuses it
+    const QString password = QStringLiteral(
+        "L'indirizzo di pubblicazione non può contenere una password: Brindora la chiede quando "
+        "serve, e con sftp usa la tua chiave SSH.");
+    QTest::newRow("sftp with a password")
+        << "sftp://cantina:segreto@www.cantinarossi.it/var/www/etichette/" << password << "";
+    QTest::newRow("webdav with a password")
+        << "https://cantina:segreto@dav.cantinarossi.it/etichette/" << password << "";
+    QTest::newRow("sftp without a user")
+        << "sftp://www.cantinarossi.it/etichette/"
+        << "Manca il nome utente con cui entrare nel server: scrivilo prima del server, per "
+           "esempio sftp://cantina@www.cantinarossi.it/etichette/"
+        << "";
+    QTest::newRow("http") << "http://cantina@dav.cantinarossi.it/etichette/"
+                          << "Con http:// la password viaggerebbe in chiaro: usa https:// "
+                             "(WebDAV) oppure sftp://."
+                          << "";
+    QTest::newRow("ftp") << "ftp://cantina@www.cantinarossi.it/"
+                         << "\"ftp://cantina@www.cantinarossi.it/\" non è un indirizzo di "
+                            "pubblicazione: scrivilo per intero, per esempio "
+                            "sftp://cantina@www.cantinarossi.it/var/www/etichette/ oppure "
+                            "https://cantina@dav.cantinarossi.it/etichette/"
+                         << "";
+    QTest::newRow("sftp") << "sftp://cantina@www.cantinarossi.it:2222/var/www/etichette"
+                          << "Le pagine andranno in "
+                             "sftp://cantina@www.cantinarossi.it:2222/var/www/etichette/ con "
+                             "SFTP, entrando come cantina con la chiave SSH di ~/.ssh."
+                          << "sftp://cantina@www.cantinarossi.it:2222/var/www/etichette/";
+    QTest::newRow("webdav") << "https://cantina@dav.cantinarossi.it/etichette/"
+                            << "Le pagine andranno in https://cantina@dav.cantinarossi.it/"
+                               "etichette/ con WebDAV."
+                            << "https://cantina@dav.cantinarossi.it/etichette/";
+}
+
+// The publication address typed in "Indirizzo delle pagine": checked as it is typed, a
+// password in it refused (Brindora keeps none), and kept in Brindora.ini by Salva.
+void TestPubblica::publicationAddressIsCheckedAndKept() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    const QString base = QStringLiteral("https://www.cantinarossi.it/etichette/");
+    QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("Brindora.ini")),
+                       "[ELabel]\nIndirizzoBase=" + base.toUtf8() + '\n'));
+    editor_ = std::make_unique<Editor>(Orientation::Verticale, QDir(folder_->path()));
+    editor_->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+    bool reached = false;
+    modal_->onNextModal([&](QWidget* screen) {
+        modal_->onNextModal([&](QWidget* dialog) {
+            reached = true;
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmIndirizzoELabel"));
+            QCOMPARE(In<QLabel>(dialog, "lblPubblicazione")->text(),
+                     QStringLiteral("Senza indirizzo di pubblicazione, Pubblica non si può "
+                                    "usare."));
+            Type(In<QLineEdit>(dialog, "txtPubblicazione"), typed);
+            QCOMPARE(In<QLabel>(dialog, "lblPubblicazione")->text(), shown);
+            Shoot(dialog, QStringLiteral("frmIndirizzoELabel_pubblicazione"));
+            QTest::mouseClick(In<QPushButton>(dialog, "btnSalva"), Qt::LeftButton);
+            if (kept.isEmpty()) {
+                QVERIFY(modal_->waitForBoxes(1));
+                QCOMPARE(modal_->boxes().front().text,
+                         QStringLiteral("Attenzione: l'indirizzo di pubblicazione non si può "
+                                        "usare.\n\r\n\r") +
+                             shown);
+                QVERIFY(dialog->isVisible());
+                QTest::mouseClick(In<QPushButton>(dialog, "btnAnnulla"), Qt::LeftButton);
+            }
+            QVERIFY(!dialog->isVisible());
+        });
+        QTest::mouseClick(In<QPushButton>(screen, "btnIndirizzoELabel"), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QTest::mouseClick(In<Picture>(editor_.get(), "cmdRetro"), Qt::LeftButton);
+    QVERIFY(reached);
+    QCOMPARE(FileBytes(folder_->filePath(QStringLiteral("Brindora.ini"))),
+             "[ELabel]\nIndirizzoBase=" + base.toUtf8() + '\n' +
+                 (kept.isEmpty() ? QByteArray() : "Pubblicazione=" + kept.toUtf8() + '\n'));
 }
 
 QTEST_MAIN(TestPubblica)

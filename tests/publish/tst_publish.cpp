@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -150,6 +151,7 @@ private slots:
     void aCancelledRunSaysSo_data();
     void aCancelledRunSaysSo();
     void pagesNoLongerListedGoOnlyWhenAsked();
+    void aPasswordTypedOnTheTerminalIsNotShown();
 
 private:
     std::unique_ptr<SiteServers> Site();
@@ -447,6 +449,48 @@ void TestPublish::pagesNoLongerListedGoOnlyWhenAsked() {
         // Clean slate for the other protocol.
         QVERIFY(QDir(site->www() + QStringLiteral("/etichette")).removeRecursively());
     }
+}
+
+// On a terminal the WebDAV password is asked and typed without echo: what the terminal shows
+// has the question and not the password (the program runs in a pseudo-terminal of script(1)).
+void TestPublish::aPasswordTypedOnTheTerminalIsNotShown() {
+    if (const QString missing = SiteServers::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    QVERIFY2(!script.isEmpty(), "script (bsdutils) runs the program on a terminal");
+    const std::unique_ptr<SiteServers> site = Site();
+    QVERIFY(site->error().isEmpty());
+    const Winery winery(*site, site->webDavTarget());
+    QVERIFY(winery.ready());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+        environment.remove(QLatin1String(name));
+    const QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("HOME"), site->home());
+    QProcess terminal;
+    terminal.setProcessEnvironment(environment);
+    terminal.setProcessChannelMode(QProcess::MergedChannels);
+    terminal.start(script, {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
+                            QStringLiteral("'%1' --pubblica").arg(winery.path(QStringLiteral("brindora"))),
+                            QStringLiteral("/dev/null")});
+    QByteArray shown;
+    const QByteArray prompt = "Password di cantina per 127.0.0.1: ";
+    // Typed once the question is there: the program empties what was typed before it asks.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            terminal.waitForReadyRead(100);
+            shown += terminal.readAll();
+            return shown.contains(prompt) || terminal.state() == QProcess::NotRunning;
+        },
+        60000));
+    QVERIFY2(shown.contains(prompt), shown.constData());
+    terminal.write(SiteServers::Password().toUtf8() + '\r');
+    QVERIFY(terminal.waitForFinished(120000));
+    shown += terminal.readAll();
+    QVERIFY2(terminal.exitCode() == 0, shown.constData());
+    QVERIFY2(shown.contains("Pubblicazione riuscita"), shown.constData());
+    QVERIFY2(!shown.contains(SiteServers::Password().toUtf8()), shown.constData());
 }
 
 int main(int argc, char** argv) {
