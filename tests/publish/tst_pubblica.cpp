@@ -78,6 +78,7 @@ private slots:
     void annullaStopsTheRunBetweenTwoFiles();
     void anUnknownServerKeyIsRefusedInTheWindow();
     void aPageNoLongerListedGoesOnlyAfterTheQuestion();
+    void withoutAPublicationAddressNothingIsSent();
     void publicationAddressIsCheckedAndKept_data();
     void publicationAddressIsCheckedAndKept();
 
@@ -374,6 +375,27 @@ void TestPubblica::aPageNoLongerListedGoesOnlyAfterTheQuestion() {
     QCOMPARE(SiteServers::Fetch(site_->base() + old).status, 404L);
     QVERIFY(!QFileInfo::exists(folder_->filePath(QStringLiteral("E-label/") + old)));
     QCOMPARE(SiteServers::Fetch(site_->base() + PageName).status, 200L);
+}
+
+// Pubblica before the publication address is set: the user is told where to set it, and
+// nothing is written or sent.
+void TestPubblica::withoutAPublicationAddressNothingIsSent() {
+    QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("Brindora.ini")),
+                       "[ELabel]\nIndirizzoBase=https://www.cantinarossi.it/etichette/\n"));
+    editor_ = std::make_unique<Editor>(Orientation::Verticale, QDir(folder_->path()));
+    editor_->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+    modal_->onNextModal([this](QWidget* screen) {
+        QTest::mouseClick(In<QPushButton>(screen, "btnPubblica"), Qt::LeftButton);
+        QVERIFY(modal_->waitForBoxes(1));
+        QTest::mouseClick(In<QPushButton>(screen, "btnAnnulla"), Qt::LeftButton);
+    });
+    QTest::mouseClick(In<Picture>(editor_.get(), "cmdRetro"), Qt::LeftButton);
+    QCOMPARE(modal_->boxes(),
+             QList<ModalBox>{WarningBox(QStringLiteral(
+                 "Manca l'indirizzo di pubblicazione, dove Brindora mette le pagine nel sito: "
+                 "scrivilo con \"Indirizzo delle pagine...\" nella retro-etichetta."))});
+    QVERIFY(!QFileInfo::exists(folder_->filePath(QStringLiteral("E-label"))));
 }
 
 void TestPubblica::publicationAddressIsCheckedAndKept_data() {
