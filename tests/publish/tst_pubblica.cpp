@@ -1,3 +1,6 @@
+// GLib's headers come before Qt's, which define "signals" as a word of their own.
+#include <gio/gio.h>
+
 // "Pubblica" as a winery uses it: the back label's button, the password window, the
 // publication's window with its bar, list and Annulla, and the removal of a page no longer
 // listed after the question; against real servers (sshd and nginx, tests/support/SiteServers),
@@ -6,6 +9,7 @@
 #include "editor/CheckLine.h"
 #include "editor/Editor.h"
 #include "labelcheck/LabelCheck.h"
+#include "publish/Keyring.h"
 #include "publish/Pubblica.h"
 #include "support/Files.h"
 #include "support/ModalBoxes.h"
@@ -19,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +70,93 @@ protected:
     }
 };
 
+// A desktop keyring of the test's own: a session bus (dbus-daemon, with no service to start by
+// itself) and GNOME Keyring's secret service on it, its login keyring made and unlocked with a
+// password given on its input.
+class Keyring {
+public:
+    static QString Missing() {
+        for (const char* program : {"dbus-daemon", "dbus-send", "gnome-keyring-daemon"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+                return QStringLiteral("%1 is missing (Debian packages dbus-daemon, dbus-bin, "
+                                      "gnome-keyring)")
+                    .arg(QLatin1String(program));
+        }
+        return {};
+    }
+
+    Keyring() {
+        const QDir dir(dir_.path());
+        dir.mkpath(QStringLiteral("bus"));
+        dir.mkpath(QStringLiteral("home"));
+        QFile config(dir.filePath(QStringLiteral("bus.conf")));
+        config.open(QIODevice::WriteOnly);
+        config.write(QStringLiteral(
+                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                         "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
+                         "busconfig.dtd\">\n<busconfig><type>session</type>"
+                         "<listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                         "<policy context=\"default\"><allow send_destination=\"*\" "
+                         "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                         "</policy></busconfig>\n")
+                         .arg(dir.filePath(QStringLiteral("bus")))
+                         .toUtf8());
+        config.close();
+        bus_.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address=1")});
+        if (!bus_.waitForStarted() || !bus_.waitForReadyRead(10000))
+            return;
+        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+        environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("bus")));
+        daemon_.setProcessEnvironment(environment);
+        daemon_.start(QStringLiteral("gnome-keyring-daemon"),
+                      {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                       QStringLiteral("--components=secrets")});
+        daemon_.write("chiave del portachiavi");
+        daemon_.closeWriteChannel();
+        // Ready once the secret service has its name on the bus.
+        ready_ = QTest::qWaitFor(
+            [&] {
+                QProcess ask;
+                ask.setProcessEnvironment(environment);
+                ask.start(QStringLiteral("dbus-send"),
+                          {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                           QStringLiteral("--dest=org.freedesktop.DBus"),
+                           QStringLiteral("/org/freedesktop/DBus"),
+                           QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                           QStringLiteral("string:org.freedesktop.secrets")});
+                ask.waitForFinished(10000);
+                return ask.readAllStandardOutput().contains("boolean true") ||
+                       daemon_.state() == QProcess::NotRunning;
+            },
+            20000) &&
+            daemon_.state() == QProcess::Running;
+    }
+
+    ~Keyring() {
+        for (QProcess* process : {&daemon_, &bus_}) {
+            process->terminate();
+            if (!process->waitForFinished(10000))
+                process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+
+    bool ready() const { return ready_; }
+    QString address() const { return address_; }
+
+private:
+    QTemporaryDir dir_;
+    QProcess bus_, daemon_;
+    QString address_;
+    bool ready_ = false;
+};
+
 } // namespace
 
 class TestPubblica : public QObject {
@@ -81,6 +173,8 @@ private slots:
     void withoutAPublicationAddressNothingIsSent();
     void publicationAddressIsCheckedAndKept_data();
     void publicationAddressIsCheckedAndKept();
+    // Last: the process keeps its connection to the keyring's bus once it has one.
+    void theKeyringKeepsThePasswordAndForgetsARefusedOne();
 
 private:
     /// Starts the site's servers (skips when they are not installed).
@@ -90,7 +184,8 @@ private:
     void SaveCard(const QString& target);
     /// Opens the back label and presses Pubblica; `password` answers the password window when
     /// not null, `window` works the publication's window, which it must close.
-    void Publish(const std::function<void(QWidget*)>& window, const QString* password = nullptr);
+    void Publish(const std::function<void(QWidget*)>& window, const QString* password = nullptr,
+                 bool remember = false);
     /// Waits for the publication's run to end: Chiudi is shown in place of Annulla.
     static bool Ended(QWidget* window);
     /// The label check's findings about the card's page not being online as generated.
@@ -152,7 +247,8 @@ void TestPubblica::SaveCard(const QString& target) {
     modal_->clear();
 }
 
-void TestPubblica::Publish(const std::function<void(QWidget*)>& window, const QString* password) {
+void TestPubblica::Publish(const std::function<void(QWidget*)>& window, const QString* password,
+                           bool remember) {
     bool reached = false;
     modal_->onNextModal([&](QWidget* screen) {
         QCOMPARE(screen->objectName(), QStringLiteral("frmRetroEtichetta"));
@@ -160,8 +256,11 @@ void TestPubblica::Publish(const std::function<void(QWidget*)>& window, const QS
             modal_->onNextModal([&](QWidget* asked) {
                 QCOMPARE(asked->objectName(), QStringLiteral("frmPasswordPubblicazione"));
                 QCOMPARE(asked->windowTitle(), QStringLiteral(" Password del sito"));
-                // No keyring runs here: the password serves this time only.
-                QVERIFY(!In<QCheckBox>(asked, "chkRicorda")->isEnabled());
+                // Without a keyring the password serves this time only.
+                auto* ricorda = In<QCheckBox>(asked, "chkRicorda");
+                QCOMPARE(ricorda->isEnabled(), remember);
+                if (remember)
+                    QTest::mouseClick(ricorda, Qt::LeftButton);
                 auto* typed = In<QLineEdit>(asked, "txtPassword");
                 QCOMPARE(typed->echoMode(), QLineEdit::Password);
                 Type(typed, *password);
@@ -478,6 +577,59 @@ void TestPubblica::publicationAddressIsCheckedAndKept() {
     QCOMPARE(FileBytes(folder_->filePath(QStringLiteral("Brindora.ini"))),
              "[ELabel]\nIndirizzoBase=" + base.toUtf8() + '\n' +
                  (kept.isEmpty() ? QByteArray() : "Pubblicazione=" + kept.toUtf8() + '\n'));
+}
+
+// With a keyring running: the password asked once and kept when the user ticks Ricorda, then
+// taken from the keyring without a question; one the server refuses is forgotten, and asked
+// again next time.
+void TestPubblica::theKeyringKeepsThePasswordAndForgetsARefusedOne() {
+    StartSite();
+    if (const QString missing = Keyring::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const Keyring keyring;
+    QVERIFY2(keyring.ready(), "the keyring did not start");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", keyring.address().toUtf8());
+    // The bus going away with the test must not end the process, as GLib has it by default.
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    QVERIFY(bus);
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    const auto done = qScopeGuard([bus] {
+        g_object_unref(bus);
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    });
+
+    SaveCard(site_->webDavTarget());
+    const QString target = site_->webDavTarget();
+    const QString password = SiteServers::Password();
+    const auto succeeds = [](QWidget* window) {
+        QVERIFY(Ended(window));
+        QCOMPARE(In<QLabel>(window, "lblStato")->text(),
+                 QStringLiteral("Pubblicazione riuscita: ogni pagina è nel sito come generata."));
+    };
+    QCOMPARE(KeyringPassword(target).reached, true);
+    QCOMPARE(KeyringPassword(target).password, std::nullopt);
+    Publish(succeeds, &password, true);
+    QCOMPARE(KeyringPassword(target).password, std::optional<QString>(password));
+
+    // Sent again (what was sent forgotten here), with the keyring's password and no question.
+    const QString sent = folder_->filePath(QStringLiteral("E-label/.pubblicate"));
+    QVERIFY(QFile::remove(sent));
+    Publish(succeeds);
+
+    // A password the server no longer takes: told, and out of the keyring.
+    QVERIFY(KeepInKeyring(target, QStringLiteral("vecchia")));
+    QVERIFY(QFile::remove(sent));
+    Publish([](QWidget* window) {
+        QVERIFY(Ended(window));
+        QVERIFY2(Items(In<QListWidget>(window, "lstRisultati"))
+                     .back()
+                     .endsWith(QStringLiteral("il server non ha accettato il nome utente cantina "
+                                              "con la password data (HTTP 401 Unauthorized)")),
+                 qPrintable(Items(In<QListWidget>(window, "lstRisultati")).join(u'\n')));
+    });
+    QCOMPARE(KeyringPassword(target).password, std::nullopt);
+    // So the next time asks again; not kept unless asked.
+    Publish(succeeds, &password, true);
 }
 
 QTEST_MAIN(TestPubblica)
