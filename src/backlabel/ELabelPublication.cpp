@@ -139,8 +139,7 @@ bool WriteOnlineChecks(const QDir& programFolder, const OnlineChecks& checks) {
         return false;
     QSaveFile file(programFolder.filePath(QLatin1String(ELabelFolderName) + u'/' +
                                           QLatin1String(OnlineChecksFileName)));
-    return file.open(QIODevice::WriteOnly) && WriteWhole(file, text.toUtf8()) &&
-           CommitWhole(file);
+    return file.open(QIODevice::WriteOnly) && WriteWhole(file, text.toUtf8()) && CommitWhole(file);
 }
 
 std::optional<QString> WhyPageNotOnline(const QDir& programFolder, const QString& fileName,
@@ -150,7 +149,8 @@ std::optional<QString> WhyPageNotOnline(const QDir& programFolder, const QString
         CheckPublishTarget(settings.value_or(SettingValues()).value(TargetKey).toString());
     if (target.address.isEmpty())
         return std::nullopt;
-    const QString base = CheckBaseAddress(settings.value_or(SettingValues()).value(BaseKey).toString()).address;
+    const QString base =
+        CheckBaseAddress(settings.value_or(SettingValues()).value(BaseKey).toString()).address;
     const std::optional<OnlineChecks> checks = ReadOnlineChecks(programFolder);
     if (!checks || checks->target != target.address || checks->base != base ||
         !checks->pages.contains(fileName))

@@ -17,7 +17,7 @@ struct PublishTarget {
     QString address; ///< trimmed, ending with "/"; empty when none was typed or on error
     QString error;   ///< why it cannot be used, in Italian; empty when it can
     PublishProtocol protocol = PublishProtocol::Sftp;
-    QUrl url;         ///< the address parsed; valid only when `address` is not empty
+    QUrl url; ///< the address parsed; valid only when `address` is not empty
     bool slashAdded = false;
 };
 

@@ -59,8 +59,7 @@ IndirizzoELabel::IndirizzoELabel(const QDir& programFolder, Orientation orientat
     lblPubblicazione_->setObjectName(QStringLiteral("lblPubblicazione"));
     lblPubblicazione_->setWordWrap(true);
     lblPubblicazione_->setTextFormat(Qt::PlainText);
-    connect(txtPubblicazione_, &QLineEdit::textChanged, this,
-            &IndirizzoELabel::RefreshPublication);
+    connect(txtPubblicazione_, &QLineEdit::textChanged, this, &IndirizzoELabel::RefreshPublication);
     connect(txtPubblicazione_, &QLineEdit::returnPressed, this, &IndirizzoELabel::btnSalvaClick);
 
     auto* btnAnnulla = new QPushButton(tr("Annulla"), this);

@@ -36,7 +36,9 @@ void Editor::cmdRetroClick() {
         [this](QWidget* screen, const BackLabel& shown) { GeneratePages(screen, shown); },
         TakeFromFront(ui_->mockup->label(), Card()).allergens,
         LoadText(Card().Lotto),
-        [this](QWidget* screen, const BackLabel& shown) { PublishPages(screen, shown); }};
+        [this](QWidget* screen, const BackLabel& shown) {
+            PublishPages(screen, shown);
+        }};
     RetroEtichetta frmRetro(ui_->backLabel, context, this);
     const bool applied = frmRetro.exec() == QDialog::Accepted;
     if (applied)

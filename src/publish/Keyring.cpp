@@ -1,6 +1,8 @@
 // libsecret's headers come first: GLib names a member "signals", which Qt's headers define as
 // a word of their own.
+// clang-format off
 #include <libsecret/secret.h>
+// clang-format on
 
 #include "Keyring.h"
 
@@ -9,11 +11,18 @@
 namespace {
 
 const SecretSchema* Schema() {
-    static const SecretSchema schema = {
-        "it.brindora.Pubblicazione",
-        SECRET_SCHEMA_NONE,
-        {{"destinazione", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"it.brindora.Pubblicazione",
+                                        SECRET_SCHEMA_NONE,
+                                        {{"destinazione", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -42,10 +51,9 @@ bool KeepInKeyring(const QString& target, const QString& password) {
     const QByteArray key = target.toUtf8();
     QByteArray secret = password.toUtf8();
     const QByteArray label = "Brindora: pubblicazione in " + key;
-    const gboolean kept =
-        secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                   secret.constData(), nullptr, &error, "destinazione",
-                                   key.constData(), nullptr);
+    const gboolean kept = secret_password_store_sync(
+        Schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(), nullptr, &error,
+        "destinazione", key.constData(), nullptr);
     secret.fill('\0');
     const bool ok = kept && !error;
     if (error)
@@ -56,8 +64,7 @@ bool KeepInKeyring(const QString& target, const QString& password) {
 void ForgetFromKeyring(const QString& target) {
     GError* error = nullptr;
     const QByteArray key = target.toUtf8();
-    secret_password_clear_sync(Schema(), nullptr, &error, "destinazione", key.constData(),
-                               nullptr);
+    secret_password_clear_sync(Schema(), nullptr, &error, "destinazione", key.constData(), nullptr);
     if (error)
         g_error_free(error);
 }

@@ -79,8 +79,7 @@ bool PasswordPubblicazione::remember() const {
     return chkRicorda_->isEnabled() && chkRicorda_->isChecked();
 }
 
-PubblicaDialog::PubblicaDialog(PublishSettings settings, const QStringList& notes,
-                               QWidget* parent)
+PubblicaDialog::PubblicaDialog(PublishSettings settings, const QStringList& notes, QWidget* parent)
     : QDialog(parent)
     , settings_(std::move(settings)) {
     MakeFixedDialog(this, QStringLiteral("frmPubblica"), tr(" Pubblica le pagine"), WindowSize);
@@ -184,17 +183,18 @@ void PubblicaDialog::Run(Work work, const QStringList& files) {
     cancelling_ = false;
     shownPermille_ = -1;
     barAvanzamento_->setValue(0);
-    lblStato_->setText(work == Work::Publish ? tr("Collegamento al sito...")
-                                             : tr("Collegamento al sito per togliere le pagine..."));
+    lblStato_->setText(work == Work::Publish
+                           ? tr("Collegamento al sito...")
+                           : tr("Collegamento al sito per togliere le pagine..."));
     // Each step waits until the screen has shown it, so a step never overtakes another and
     // "Annulla" pressed on a step holds before the next file.
     publisher_->onStep([this](const PublishStep& step) {
-        QMetaObject::invokeMethod(this, [this, step] { ShowStep(step); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, step] { ShowStep(step); }, Qt::BlockingQueuedConnection);
     });
     publisher_->onBytes([this](qint64 done, qint64 total) {
-        QMetaObject::invokeMethod(this, [this, done, total] { ShowBytes(done, total); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { ShowBytes(done, total); }, Qt::QueuedConnection);
     });
     auto outcome = std::make_shared<PublishOutcome>();
     Publisher* publisher = publisher_.get();
@@ -212,11 +212,9 @@ void PubblicaDialog::Run(Work work, const QStringList& files) {
 
 void PubblicaDialog::ShowStep(const PublishStep& step) {
     step_ = step;
-    const QString text =
-        step.kind == PublishStep::Sending
-            ? tr("Invio di %1 (%2 di %3)...")
-        : step.kind == PublishStep::Checking ? tr("Verifica di %1 (%2 di %3)...")
-                                             : tr("Rimozione di %1 (%2 di %3)...");
+    const QString text = step.kind == PublishStep::Sending    ? tr("Invio di %1 (%2 di %3)...")
+                         : step.kind == PublishStep::Checking ? tr("Verifica di %1 (%2 di %3)...")
+                                                              : tr("Rimozione di %1 (%2 di %3)...");
     if (!cancelling_)
         lblStato_->setText(text.arg(step.file).arg(step.index + 1).arg(step.count));
     ShowBytes(0, 0);
@@ -251,8 +249,7 @@ void PubblicaDialog::ShowOutcome(Work work, const PublishOutcome& outcome) {
     }
     if (outcome.failure)
         lines << tr("Errore: %1 → %2: %3")
-                     .arg(outcome.failure->file, outcome.failure->address,
-                          outcome.failure->reason);
+                     .arg(outcome.failure->file, outcome.failure->address, outcome.failure->reason);
     for (const PageFetched& page : outcome.checked) {
         lines << (page.online ? tr("Nel sito come generata: %1").arg(page.file)
                               : tr("NON nel sito come generata: %1 (%2): %3")

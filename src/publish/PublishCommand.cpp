@@ -15,14 +15,14 @@ QString Tr(const char* text) {
 }
 
 // Writes the pages and says what it wrote and left out; true when every card got its page.
-bool Generate(const QDir& programFolder, QTextStream& out, QTextStream& errors,
-              bool* written) {
+bool Generate(const QDir& programFolder, QTextStream& out, QTextStream& errors, bool* written) {
     const ELabelPagesMade made = GenerateELabelPages(programFolder);
     for (int i = 0; i < made.written.written && i < made.pages.size(); ++i)
         out << Tr("scritta %1").arg(made.pages[i]) << '\n';
     *written = made.written.ok();
     if (made.written.ok())
-        out << Tr("scritto %1/index.html, l'indice delle pagine").arg(QLatin1String(ELabelFolderName))
+        out << Tr("scritto %1/index.html, l'indice delle pagine")
+                   .arg(QLatin1String(ELabelFolderName))
             << '\n';
     else
         errors << Tr("Errore: non è stato possibile scrivere %1 (%2).")
@@ -107,8 +107,7 @@ int PublishCommand(const QDir& programFolder, QTextStream& out, QTextStream& err
     out.flush();
     if (outcome.failure)
         errors << Tr("Errore: %1 → %2: %3")
-                      .arg(outcome.failure->file, outcome.failure->address,
-                           outcome.failure->reason)
+                      .arg(outcome.failure->file, outcome.failure->address, outcome.failure->reason)
                << '\n';
     for (const PageFetched& page : outcome.checked) {
         if (!page.online)

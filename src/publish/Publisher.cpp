@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <curl/curl.h>
 #include <algorithm>
 #include <cstring>
+#include <curl/curl.h>
 #include <mutex>
 
 namespace {
@@ -151,7 +151,7 @@ struct Publisher::Transfer {
     qsizetype bodyLimit = 0; // what is kept of an answer's body
     QByteArray upload;
     qsizetype uploaded = 0;
-    int hostKey = -1; // how the server's key compared with known_hosts; -1 when not asked
+    int hostKey = -1;        // how the server's key compared with known_hosts; -1 when not asked
     bool folderMade = false; // WebDAV: the publication's folder is there
     std::atomic<bool>* cancelled = nullptr;
     std::function<void(qint64, qint64)>* bytes = nullptr;
@@ -264,8 +264,7 @@ struct Publisher::Transfer {
                 // Without its .pub file libssh2 works the public key out of the private one.
                 const QString pub = key + QStringLiteral(".pub");
                 curl_easy_setopt(curl, CURLOPT_SSH_PUBLIC_KEYFILE,
-                                 QFileInfo::exists(pub) ? QFile::encodeName(pub).constData()
-                                                        : "");
+                                 QFileInfo::exists(pub) ? QFile::encodeName(pub).constData() : "");
                 break;
             }
             curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, methods);
@@ -318,8 +317,8 @@ struct Publisher::Transfer {
         const QUrl& url = settings.target.url;
         const bool ownPort = url.port() > 0 && url.port() != 22;
         // As ssh-keyscan, ssh and known_hosts name the server.
-        const QString scan = ownPort ? QStringLiteral("-p %1 %2").arg(url.port()).arg(url.host())
-                                     : url.host();
+        const QString scan =
+            ownPort ? QStringLiteral("-p %1 %2").arg(url.port()).arg(url.host()) : url.host();
         const QString login =
             ownPort ? QStringLiteral("-p %1 %2@%3").arg(url.port()).arg(url.userName(), url.host())
                     : QStringLiteral("%1@%2").arg(url.userName(), url.host());
@@ -382,12 +381,117 @@ QString ServerPath(const PublishSettings& settings, const QString& name) {
     return path;
 }
 
-} // namespace
+// What a WebDAV answer other than success means for a person.
+QString HttpRefusal(Publisher::Transfer& transfer, const PublishSettings& settings, long status,
+                    PublishOutcome& outcome) {
+    const QString answer = StatusText(transfer.statusLine, status);
+    if (status == 401) {
+        if (settings.target.url.userName().isEmpty())
+            return Tr("il server chiede un nome utente e una password (%1): scrivi il nome utente "
+                      "nell'indirizzo di pubblicazione, per esempio https://nome@%2/")
+                .arg(answer, settings.target.url.host());
+        outcome.passwordRefused = true;
+        return Tr("il server non ha accettato il nome utente %1 con la password data (%2)")
+            .arg(settings.target.url.userName(), answer);
+    }
+    if (status == 403)
+        return Tr("il server non permette di scrivere qui (%1)").arg(answer);
+    return Tr("il server ha risposto %1").arg(answer);
+}
+
+// WebDAV: makes the collection at `url` ("https://host/a/b/"), and the ones above it the server
+// says are missing. Empty when it is there; otherwise the reason.
+QString MakeCollection(Publisher::Transfer& transfer, const PublishSettings& settings,
+                       const QUrl& url, int depth, PublishOutcome& outcome) {
+    transfer.Start(settings, url.toEncoded());
+    transfer.LogIn(settings);
+    curl_easy_setopt(transfer.curl, CURLOPT_CUSTOMREQUEST, "MKCOL");
+    const CURLcode code = curl_easy_perform(transfer.curl);
+    if (code != CURLE_OK)
+        return transfer.Reason(code, settings);
+    const long status = transfer.Status();
+    if (status == 201 || status == 405) // made, or already there
+        return {};
+    if (status == 409 && depth < 16) {
+        QUrl parent = url;
+        QString path = url.path(QUrl::FullyDecoded);
+        path.chop(1);
+        path = path.left(path.lastIndexOf(u'/') + 1);
+        if (path.isEmpty() || path == u"/")
+            return Tr("il server ha risposto %1 creando la cartella %2")
+                .arg(StatusText(transfer.statusLine, status), url.path());
+        parent.setPath(path, QUrl::DecodedMode);
+        if (QString why = MakeCollection(transfer, settings, parent, depth + 1, outcome);
+            !why.isEmpty())
+            return why;
+        return MakeCollection(transfer, settings, url, depth + 1, outcome);
+    }
+    if (status == 401 || status == 403)
+        return HttpRefusal(transfer, settings, status, outcome);
+    return Tr("il server ha risposto %1 creando la cartella %2")
+        .arg(StatusText(transfer.statusLine, status), url.path(QUrl::FullyDecoded));
+}
 
 // Sends one file to its temporary name and renames it into place; the failure's reason, empty
 // when it went.
-static QString SendFile(Publisher::Transfer& transfer, const PublishSettings& settings,
-                        const QString& name, const QByteArray& bytes, PublishOutcome& outcome);
+QString SendFile(Publisher::Transfer& transfer, const PublishSettings& settings,
+                 const QString& name, const QByteArray& bytes, PublishOutcome& outcome) {
+    const QString sending = SendingName(name);
+    if (settings.target.protocol == PublishProtocol::Sftp) {
+        transfer.Start(settings, TargetAddress(settings, sending));
+        transfer.LogIn(settings);
+        transfer.Upload(bytes);
+        curl_easy_setopt(transfer.curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
+        const QByteArray rename = "rename " + Quoted(ServerPath(settings, sending)) + ' ' +
+                                  Quoted(ServerPath(settings, name));
+        transfer.Quote({rename}, CURLOPT_POSTQUOTE);
+        CURLcode code = curl_easy_perform(transfer.curl);
+        if (code == CURLE_QUOTE_ERROR) {
+            // SFTP's rename does not replace a file on most servers (OpenSSH among them): the
+            // old page goes first, then the new one takes its name at once.
+            QUrl folder = settings.target.url;
+            transfer.Start(settings, folder.toEncoded());
+            transfer.LogIn(settings);
+            curl_easy_setopt(transfer.curl, CURLOPT_NOBODY, 1L);
+            transfer.Quote({"*rm " + Quoted(ServerPath(settings, name)), rename}, CURLOPT_QUOTE);
+            code = curl_easy_perform(transfer.curl);
+        }
+        return code == CURLE_OK ? QString() : transfer.Reason(code, settings);
+    }
+
+    // WebDAV: the folder first, once a run (servers answer a PUT into a missing one in more
+    // ways than one); then PUT under the temporary name, and MOVE onto the page's own,
+    // replacing it.
+    if (!transfer.folderMade) {
+        QUrl folder = settings.target.url;
+        folder.setUserInfo(QString());
+        if (QString why = MakeCollection(transfer, settings, folder, 0, outcome); !why.isEmpty())
+            return why;
+        transfer.folderMade = true;
+    }
+    transfer.Start(settings, TargetAddress(settings, sending, false));
+    transfer.LogIn(settings);
+    transfer.Upload(bytes);
+    if (const CURLcode code = curl_easy_perform(transfer.curl); code != CURLE_OK)
+        return transfer.Reason(code, settings);
+    if (const long status = transfer.Status(); status < 200 || status > 299)
+        return HttpRefusal(transfer, settings, status, outcome);
+    outcome.passwordTaken = true;
+    transfer.Start(settings, TargetAddress(settings, sending, false));
+    transfer.LogIn(settings);
+    curl_easy_setopt(transfer.curl, CURLOPT_CUSTOMREQUEST, "MOVE");
+    transfer.AddHeader("Destination: " + TargetAddress(settings, name, false));
+    transfer.AddHeader("Overwrite: T");
+    const CURLcode code = curl_easy_perform(transfer.curl);
+    if (code != CURLE_OK)
+        return transfer.Reason(code, settings);
+    const long status = transfer.Status();
+    if (status < 200 || status > 299)
+        return HttpRefusal(transfer, settings, status, outcome);
+    return {};
+}
+
+} // namespace
 
 PublishOutcome Publisher::Publish() {
     PublishOutcome outcome;
@@ -446,10 +550,10 @@ PublishOutcome Publisher::Publish() {
         sent.files.insert(file.name, Sha256(file.bytes));
         QString why;
         if (!WriteSent(programFolder, sent, &why)) {
-            outcome.failure = {QLatin1String(SentFileName),
-                               QDir::toNativeSeparators(
-                                   ELabelFile(programFolder, QLatin1String(SentFileName))),
-                               why};
+            outcome.failure = {
+                QLatin1String(SentFileName),
+                QDir::toNativeSeparators(ELabelFile(programFolder, QLatin1String(SentFileName))),
+                why};
             return outcome;
         }
     }
@@ -490,13 +594,14 @@ PublishOutcome Publisher::Publish() {
             }
             const long status = transfer.Status();
             if (code != CURLE_OK) {
-                page.reason = Tr("non è stato possibile leggerla: %1")
-                                  .arg(transfer.Reason(code, settings_));
+                page.reason =
+                    Tr("non è stato possibile leggerla: %1").arg(transfer.Reason(code, settings_));
                 if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
                     code == CURLE_OPERATION_TIMEDOUT)
                     unreachable = page.reason;
             } else if (status != 200) {
-                page.reason = Tr("il sito ha risposto %1").arg(StatusText(transfer.statusLine, status));
+                page.reason =
+                    Tr("il sito ha risposto %1").arg(StatusText(transfer.statusLine, status));
             } else if (name == IndexName) {
                 page.online = true;
             } else {
@@ -517,128 +622,15 @@ PublishOutcome Publisher::Publish() {
     }
     QString why;
     if (!WriteSent(programFolder, sent, &why))
-        outcome.failure = {QLatin1String(SentFileName),
-                           QDir::toNativeSeparators(
-                               ELabelFile(programFolder, QLatin1String(SentFileName))),
-                           why};
+        outcome.failure = {
+            QLatin1String(SentFileName),
+            QDir::toNativeSeparators(ELabelFile(programFolder, QLatin1String(SentFileName))), why};
     else if (!WriteOnlineChecks(programFolder, checks))
         outcome.failure = {QLatin1String(OnlineChecksFileName),
                            QDir::toNativeSeparators(
                                ELabelFile(programFolder, QLatin1String(OnlineChecksFileName))),
                            Tr("il file non si può scrivere")};
     return outcome;
-}
-
-namespace {
-
-// What a WebDAV answer other than success means for a person.
-QString HttpRefusal(Publisher::Transfer& transfer, const PublishSettings& settings, long status,
-                    PublishOutcome& outcome) {
-    const QString answer = StatusText(transfer.statusLine, status);
-    if (status == 401) {
-        if (settings.target.url.userName().isEmpty())
-            return Tr("il server chiede un nome utente e una password (%1): scrivi il nome utente "
-                      "nell'indirizzo di pubblicazione, per esempio https://nome@%2/")
-                .arg(answer, settings.target.url.host());
-        outcome.passwordRefused = true;
-        return Tr("il server non ha accettato il nome utente %1 con la password data (%2)")
-            .arg(settings.target.url.userName(), answer);
-    }
-    if (status == 403)
-        return Tr("il server non permette di scrivere qui (%1)").arg(answer);
-    return Tr("il server ha risposto %1").arg(answer);
-}
-
-// WebDAV: makes the collection at `url` ("https://host/a/b/"), and the ones above it the server
-// says are missing. Empty when it is there; otherwise the reason.
-QString MakeCollection(Publisher::Transfer& transfer, const PublishSettings& settings,
-                       const QUrl& url, int depth, PublishOutcome& outcome) {
-    transfer.Start(settings, url.toEncoded());
-    transfer.LogIn(settings);
-    curl_easy_setopt(transfer.curl, CURLOPT_CUSTOMREQUEST, "MKCOL");
-    const CURLcode code = curl_easy_perform(transfer.curl);
-    if (code != CURLE_OK)
-        return transfer.Reason(code, settings);
-    const long status = transfer.Status();
-    if (status == 201 || status == 405) // made, or already there
-        return {};
-    if (status == 409 && depth < 16) {
-        QUrl parent = url;
-        QString path = url.path(QUrl::FullyDecoded);
-        path.chop(1);
-        path = path.left(path.lastIndexOf(u'/') + 1);
-        if (path.isEmpty() || path == u"/")
-            return Tr("il server ha risposto %1 creando la cartella %2")
-                .arg(StatusText(transfer.statusLine, status), url.path());
-        parent.setPath(path, QUrl::DecodedMode);
-        if (QString why = MakeCollection(transfer, settings, parent, depth + 1, outcome);
-            !why.isEmpty())
-            return why;
-        return MakeCollection(transfer, settings, url, depth + 1, outcome);
-    }
-    if (status == 401 || status == 403)
-        return HttpRefusal(transfer, settings, status, outcome);
-    return Tr("il server ha risposto %1 creando la cartella %2")
-        .arg(StatusText(transfer.statusLine, status), url.path(QUrl::FullyDecoded));
-}
-
-} // namespace
-
-static QString SendFile(Publisher::Transfer& transfer, const PublishSettings& settings,
-                        const QString& name, const QByteArray& bytes, PublishOutcome& outcome) {
-    const QString sending = SendingName(name);
-    if (settings.target.protocol == PublishProtocol::Sftp) {
-        transfer.Start(settings, TargetAddress(settings, sending));
-        transfer.LogIn(settings);
-        transfer.Upload(bytes);
-        curl_easy_setopt(transfer.curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
-        const QByteArray rename =
-            "rename " + Quoted(ServerPath(settings, sending)) + ' ' + Quoted(ServerPath(settings, name));
-        transfer.Quote({rename}, CURLOPT_POSTQUOTE);
-        CURLcode code = curl_easy_perform(transfer.curl);
-        if (code == CURLE_QUOTE_ERROR) {
-            // SFTP's rename does not replace a file on most servers (OpenSSH among them): the
-            // old page goes first, then the new one takes its name at once.
-            QUrl folder = settings.target.url;
-            transfer.Start(settings, folder.toEncoded());
-            transfer.LogIn(settings);
-            curl_easy_setopt(transfer.curl, CURLOPT_NOBODY, 1L);
-            transfer.Quote({"*rm " + Quoted(ServerPath(settings, name)), rename}, CURLOPT_QUOTE);
-            code = curl_easy_perform(transfer.curl);
-        }
-        return code == CURLE_OK ? QString() : transfer.Reason(code, settings);
-    }
-
-    // WebDAV: the folder first, once a run (servers answer a PUT into a missing one in more
-    // ways than one); then PUT under the temporary name, and MOVE onto the page's own,
-    // replacing it.
-    if (!transfer.folderMade) {
-        QUrl folder = settings.target.url;
-        folder.setUserInfo(QString());
-        if (QString why = MakeCollection(transfer, settings, folder, 0, outcome); !why.isEmpty())
-            return why;
-        transfer.folderMade = true;
-    }
-    transfer.Start(settings, TargetAddress(settings, sending, false));
-    transfer.LogIn(settings);
-    transfer.Upload(bytes);
-    if (const CURLcode code = curl_easy_perform(transfer.curl); code != CURLE_OK)
-        return transfer.Reason(code, settings);
-    if (const long status = transfer.Status(); status < 200 || status > 299)
-        return HttpRefusal(transfer, settings, status, outcome);
-    outcome.passwordTaken = true;
-    transfer.Start(settings, TargetAddress(settings, sending, false));
-    transfer.LogIn(settings);
-    curl_easy_setopt(transfer.curl, CURLOPT_CUSTOMREQUEST, "MOVE");
-    transfer.AddHeader("Destination: " + TargetAddress(settings, name, false));
-    transfer.AddHeader("Overwrite: T");
-    const CURLcode code = curl_easy_perform(transfer.curl);
-    if (code != CURLE_OK)
-        return transfer.Reason(code, settings);
-    const long status = transfer.Status();
-    if (status < 200 || status > 299)
-        return HttpRefusal(transfer, settings, status, outcome);
-    return {};
 }
 
 PublishOutcome Publisher::Remove(const QStringList& files) {
@@ -710,16 +702,16 @@ PublishOutcome Publisher::Remove(const QStringList& files) {
             checks->pages.remove(name);
         QString why;
         if (!WriteSent(programFolder, sent, &why)) {
-            outcome.failure = {QLatin1String(SentFileName),
-                               QDir::toNativeSeparators(
-                                   ELabelFile(programFolder, QLatin1String(SentFileName))),
-                               why};
+            outcome.failure = {
+                QLatin1String(SentFileName),
+                QDir::toNativeSeparators(ELabelFile(programFolder, QLatin1String(SentFileName))),
+                why};
             return outcome;
         }
         if (checks && !WriteOnlineChecks(programFolder, *checks)) {
             outcome.failure = {QLatin1String(OnlineChecksFileName),
-                               QDir::toNativeSeparators(ELabelFile(
-                                   programFolder, QLatin1String(OnlineChecksFileName))),
+                               QDir::toNativeSeparators(
+                                   ELabelFile(programFolder, QLatin1String(OnlineChecksFileName))),
                                Tr("il file non si può scrivere")};
             return outcome;
         }

@@ -32,7 +32,7 @@ std::optional<PublishSettings> SettingsToPublish(const QDir& programFolder, QStr
 /// The file being sent, checked or removed, and how far the run has come.
 struct PublishStep {
     enum Kind { Sending, Checking, Removing } kind = Sending;
-    QString file; ///< "v-0012-L24-07.html"
+    QString file;  ///< "v-0012-L24-07.html"
     int index = 0; ///< of this kind of step, from 0
     int count = 0;
 };
@@ -55,9 +55,9 @@ struct PageFetched {
 
 /// How a run went.
 struct PublishOutcome {
-    QStringList sent;        ///< files sent, in the order sent
-    int unchanged = 0;       ///< files already on the site as they are here
-    QStringList removed;     ///< pages removed (Remove)
+    QStringList sent;                      ///< files sent, in the order sent
+    int unchanged = 0;                     ///< files already on the site as they are here
+    QStringList removed;                   ///< pages removed (Remove)
     std::optional<PublishFailure> failure; ///< the first failure; the run stopped there
     QList<PageFetched> checked;
     bool cancelled = false;

@@ -9,13 +9,14 @@ std::optional<QString> AskPasswordOnTerminal(const QString& prompt) {
     const bool terminal = isatty(STDIN_FILENO) == 1;
     termios kept{};
     if (terminal) {
-        std::fputs(prompt.toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
+        // Echo off before the question: what is typed once it shows is neither shown nor lost.
         tcgetattr(STDIN_FILENO, &kept);
         termios silent = kept;
         silent.c_lflag &= ~tcflag_t(ECHO);
         silent.c_lflag |= ECHONL;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+        std::fputs(prompt.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
     }
     // Byte by byte, so that nothing after the line is taken from the input.
     QByteArray line;
@@ -32,7 +33,7 @@ std::optional<QString> AskPasswordOnTerminal(const QString& prompt) {
         line += c;
     }
     if (terminal)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &kept);
+        tcsetattr(STDIN_FILENO, TCSANOW, &kept);
     if (line.endsWith('\r'))
         line.chop(1);
     if (ended)

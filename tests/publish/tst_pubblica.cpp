@@ -1,5 +1,7 @@
 // GLib's headers come before Qt's, which define "signals" as a word of their own.
+// clang-format off
 #include <gio/gio.h>
+// clang-format on
 
 // "Pubblica" as a winery uses it: the back label's button, the password window, the
 // publication's window with its bar, list and Annulla, and the removal of a page no longer
@@ -103,8 +105,8 @@ public:
                          .toUtf8());
         config.close();
         bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address=1")});
+                   {QStringLiteral("--config-file=") + config.fileName(),
+                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (!bus_.waitForStarted() || !bus_.waitForReadyRead(10000))
             return;
         address_ = QString::fromUtf8(bus_.readLine()).trimmed();
@@ -121,21 +123,21 @@ public:
         daemon_.closeWriteChannel();
         // Ready once the secret service has its name on the bus.
         ready_ = QTest::qWaitFor(
-            [&] {
-                QProcess ask;
-                ask.setProcessEnvironment(environment);
-                ask.start(QStringLiteral("dbus-send"),
-                          {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                           QStringLiteral("--dest=org.freedesktop.DBus"),
-                           QStringLiteral("/org/freedesktop/DBus"),
-                           QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
-                           QStringLiteral("string:org.freedesktop.secrets")});
-                ask.waitForFinished(10000);
-                return ask.readAllStandardOutput().contains("boolean true") ||
-                       daemon_.state() == QProcess::NotRunning;
-            },
-            20000) &&
-            daemon_.state() == QProcess::Running;
+                     [&] {
+                         QProcess ask;
+                         ask.setProcessEnvironment(environment);
+                         ask.start(QStringLiteral("dbus-send"),
+                                   {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                    QStringLiteral("--dest=org.freedesktop.DBus"),
+                                    QStringLiteral("/org/freedesktop/DBus"),
+                                    QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                                    QStringLiteral("string:org.freedesktop.secrets")});
+                         ask.waitForFinished(10000);
+                         return ask.readAllStandardOutput().contains("boolean true") ||
+                                daemon_.state() == QProcess::NotRunning;
+                     },
+                     20000) &&
+                 daemon_.state() == QProcess::Running;
     }
 
     ~Keyring() {
@@ -351,8 +353,8 @@ void TestPubblica::pubblicaPutsThePagesOnlineAndTheCheckFollows() {
             QVERIFY2(items.size() == 2 &&
                          items.front() ==
                              QStringLiteral("Nessun file inviato; già nel sito come qui: 0.") &&
-                         items.back().startsWith(QStringLiteral(
-                             "Errore: v-0001.html → https://cantina@127.0.0.1:")),
+                         items.back().startsWith(
+                             QStringLiteral("Errore: v-0001.html → https://cantina@127.0.0.1:")),
                      qPrintable(items.join(u'\n')));
             QCOMPARE(In<QLabel>(window, "lblStato")->text(),
                      QStringLiteral("La pubblicazione non è riuscita: v-0001.html non è stato "
@@ -371,11 +373,12 @@ void TestPubblica::annullaStopsTheRunBetweenTwoFiles() {
     WindowWatch watch;
     QStringList steps;
     watch.shown = [&steps](PubblicaDialog* window) {
-        connect(window, &PubblicaDialog::stepShown, window, [&steps, window](const PublishStep& step) {
-            steps << step.file;
-            if (step.kind == PublishStep::Sending && step.index == 1)
-                QTest::mouseClick(In<QPushButton>(window, "btnAnnulla"), Qt::LeftButton);
-        });
+        connect(window, &PubblicaDialog::stepShown, window,
+                [&steps, window](const PublishStep& step) {
+                    steps << step.file;
+                    if (step.kind == PublishStep::Sending && step.index == 1)
+                        QTest::mouseClick(In<QPushButton>(window, "btnAnnulla"), Qt::LeftButton);
+                });
     };
     qApp->installEventFilter(&watch);
     Publish([](QWidget* window) {
@@ -385,8 +388,8 @@ void TestPubblica::annullaStopsTheRunBetweenTwoFiles() {
                                 "nuove (file inviati: 1), e l'indice non è stato aggiornato se non "
                                 "è tra questi."));
         QCOMPARE(Items(In<QListWidget>(window, "lstRisultati")),
-                 QStringList{QStringLiteral(
-                     "File inviati: 1 (v-0001.html); già nel sito come qui: 0.")});
+                 QStringList{
+                     QStringLiteral("File inviati: 1 (v-0001.html); già nel sito come qui: 0.")});
         QTest::mouseClick(In<QPushButton>(window, "btnChiudi"), Qt::LeftButton);
     });
     qApp->removeEventFilter(&watch);
@@ -430,10 +433,11 @@ void TestPubblica::aPageNoLongerListedGoesOnlyAfterTheQuestion() {
     StartSite();
     SaveCard(site_->sftpTarget());
     const QString old = QStringLiteral("v-0007.html");
-    QVERIFY(WriteBytes(folder_->filePath(QStringLiteral("E-label/") + old),
-                       "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\" />\n"
-                       "<meta name=\"brindora-impronta\" content=\"0123456789abcdef\" />\n"
-                       "<title>Dolcetto</title>\n</head>\n<body><p>Dolcetto</p></body>\n</html>\n"));
+    QVERIFY(
+        WriteBytes(folder_->filePath(QStringLiteral("E-label/") + old),
+                   "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\" />\n"
+                   "<meta name=\"brindora-impronta\" content=\"0123456789abcdef\" />\n"
+                   "<title>Dolcetto</title>\n</head>\n<body><p>Dolcetto</p></body>\n</html>\n"));
     const QString question = QStringLiteral(
         "Togliere dal sito la pagina v-0007.html?\n\r\n\rLe bottiglie stampate con il suo QR "
         "code non mostreranno più nulla a chi lo legge: toglila solo se nessuna di quelle "

@@ -64,7 +64,8 @@ BackLabel WithELabel(const QString& ingredients) {
 // first with a lot), and Brindora.ini with the site's addresses.
 class Winery {
 public:
-    Winery(const SiteServers& site, const QString& target) : site_(site) {
+    Winery(const SiteServers& site, const QString& target)
+        : site_(site) {
         const QString program = path(QStringLiteral("brindora"));
         ready_ = folder_.isValid() && QFile::copy(QStringLiteral(BRINDORA_EXECUTABLE), program) &&
                  QFile::setPermissions(program,
@@ -129,7 +130,9 @@ private:
 };
 
 QString Described(const Winery::Run& run) {
-    return QStringLiteral("exit %1\n--- out:\n%2--- err:\n%3").arg(run.exitCode).arg(run.out, run.err);
+    return QStringLiteral("exit %1\n--- out:\n%2--- err:\n%3")
+        .arg(run.exitCode)
+        .arg(run.out, run.err);
 }
 
 // What the site's folder holds, by name.
@@ -198,12 +201,13 @@ void TestPublish::theSiteGivesWhatTheQrCodeReads() {
     Winery::Run run = winery.Brindora({QStringLiteral("--pubblica")}, input);
     QVERIFY2(run.exitCode == 0, qPrintable(Described(run)));
     const QString etichette = site->www() + QStringLiteral("/etichette/");
-    QVERIFY2(run.out.contains(QStringLiteral("scritta E-label/%1\n").arg(Page1)), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("scritta E-label/%1\n").arg(Page1)),
+             qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("File inviati: 3; già nel sito come qui: 0.\n")),
              qPrintable(run.out));
     for (const QString& page : {Page1, Page2})
-        QVERIFY2(run.out.contains(QStringLiteral("nel sito come generata: %1 (%2%1)\n")
-                                      .arg(page, site->base())),
+        QVERIFY2(run.out.contains(
+                     QStringLiteral("nel sito come generata: %1 (%2%1)\n").arg(page, site->base())),
                  qPrintable(run.out));
     QVERIFY(run.out.endsWith(
         QStringLiteral("Pubblicazione riuscita: ogni pagina è nel sito come generata.\n")));
@@ -243,8 +247,8 @@ void TestPublish::theSiteGivesWhatTheQrCodeReads() {
     const QString newPage = QStringLiteral("v-0001-L25-01.html");
     run = winery.Brindora({QStringLiteral("--pubblica")}, input);
     QVERIFY2(run.exitCode == 0, qPrintable(Described(run)));
-    QVERIFY2(run.out.contains(QStringLiteral("invio %1 (1 di 2)\ninvio index.html (2 di 2)\n")
-                                  .arg(newPage)),
+    QVERIFY2(run.out.contains(
+                 QStringLiteral("invio %1 (1 di 2)\ninvio index.html (2 di 2)\n").arg(newPage)),
              qPrintable(run.out));
     for (const auto& [name, bytes] :
          {std::pair{Page1, oldLot}, std::pair{newPage, winery.page(newPage)}}) {
@@ -277,7 +281,8 @@ void TestPublish::aFailureIsNamedAndNeverSuccess_data() {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("reason"); // part of what stands after the address; %1 the port
     QTest::newRow("sftp, server down") << true << Fault::Down << QStringLiteral("connect");
-    QTest::newRow("sftp, read-only") << true << Fault::ReadOnly << QStringLiteral("ermission denied");
+    QTest::newRow("sftp, read-only")
+        << true << Fault::ReadOnly << QStringLiteral("ermission denied");
     QTest::newRow("sftp, unknown host key")
         << true << Fault::UnknownKey
         << QStringLiteral("la chiave del server [127.0.0.1]:%1 non è tra quelle che conosci");
@@ -349,8 +354,8 @@ void TestPublish::aFailureIsNamedAndNeverSuccess() {
              qPrintable(why));
     QVERIFY(run.err.endsWith(QStringLiteral("La pubblicazione non è riuscita.\n")));
     if (fault == Fault::UnknownKey)
-        QVERIFY2(why.contains(QStringLiteral("ssh-keyscan -p %1 127.0.0.1 >> ~/.ssh/known_hosts")
-                                  .arg(port)),
+        QVERIFY2(why.contains(
+                     QStringLiteral("ssh-keyscan -p %1 127.0.0.1 >> ~/.ssh/known_hosts").arg(port)),
                  qPrintable(why));
 }
 
@@ -398,17 +403,19 @@ void TestPublish::aCancelledRunSaysSo() {
     QVERIFY(!QFileInfo::exists(site->www() + QStringLiteral("/etichette/") + Index));
     QCOMPARE(QFileInfo::exists(site->www() + QStringLiteral("/etichette/") + Page1), betweenFiles);
     // Until the run that goes through, the check says the pages are not online.
-    QVERIFY(WhyPageNotOnline(winery.dir(), Page1, ReadELabelFingerprint(winery.path(
-                                                      QStringLiteral("E-label/") + Page1))));
+    QVERIFY(
+        WhyPageNotOnline(winery.dir(), Page1,
+                         ReadELabelFingerprint(winery.path(QStringLiteral("E-label/") + Page1))));
 
     Publisher again(*settings);
     const PublishOutcome outcome = again.Publish();
     QVERIFY(outcome.ok());
-    QCOMPARE(outcome.sent, betweenFiles ? (QStringList{Page2, Index})
-                                        : (QStringList{Page1, Page2, Index}));
-    QCOMPARE(WhyPageNotOnline(winery.dir(), Page1,
-                              ReadELabelFingerprint(winery.path(QStringLiteral("E-label/") + Page1))),
-             std::nullopt);
+    QCOMPARE(outcome.sent,
+             betweenFiles ? (QStringList{Page2, Index}) : (QStringList{Page1, Page2, Index}));
+    QCOMPARE(
+        WhyPageNotOnline(winery.dir(), Page1,
+                         ReadELabelFingerprint(winery.path(QStringLiteral("E-label/") + Page1))),
+        std::nullopt);
 }
 
 // A page out of the index stays on the site until it is removed on purpose; then it is gone
@@ -425,8 +432,8 @@ void TestPublish::pagesNoLongerListedGoOnlyWhenAsked() {
         off.eLabel = false;
         QVERIFY(winery.Brindora({QStringLiteral("--pagine")}).exitCode == 0);
         QVERIFY(WriteBackLabel(winery.dir(), Orientation::Verticale, 2, off));
-        const Winery::Run run = winery.Brindora(
-            {QStringLiteral("--pubblica")}, SiteServers::Password().toUtf8() + '\n');
+        const Winery::Run run = winery.Brindora({QStringLiteral("--pubblica")},
+                                                SiteServers::Password().toUtf8() + '\n');
         QVERIFY2(run.exitCode == 0, qPrintable(Described(run)));
         QCOMPARE(Publisher::UnlistedPages(winery.dir()), QStringList{Page2});
         QCOMPARE(SiteServers::Fetch(site->base() + Page2).status, 200L);
@@ -438,7 +445,8 @@ void TestPublish::pagesNoLongerListedGoOnlyWhenAsked() {
         settings->password = SiteServers::Password();
         Publisher publisher(*settings);
         const PublishOutcome outcome = publisher.Remove({Page2});
-        QVERIFY2(!outcome.failure, qPrintable(outcome.failure ? outcome.failure->reason : QString()));
+        QVERIFY2(!outcome.failure,
+                 qPrintable(outcome.failure ? outcome.failure->reason : QString()));
         QCOMPARE(outcome.removed, QStringList{Page2});
         QCOMPARE(SiteServers::Fetch(site->base() + Page2).status, 404L);
         QVERIFY(!QFileInfo::exists(winery.path(QStringLiteral("E-label/") + Page2)));
@@ -463,7 +471,8 @@ void TestPublish::aPasswordTypedOnTheTerminalIsNotShown() {
     const Winery winery(*site, site->webDavTarget());
     QVERIFY(winery.ready());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
         environment.remove(QLatin1String(name));
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
@@ -471,9 +480,10 @@ void TestPublish::aPasswordTypedOnTheTerminalIsNotShown() {
     QProcess terminal;
     terminal.setProcessEnvironment(environment);
     terminal.setProcessChannelMode(QProcess::MergedChannels);
-    terminal.start(script, {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
-                            QStringLiteral("'%1' --pubblica").arg(winery.path(QStringLiteral("brindora"))),
-                            QStringLiteral("/dev/null")});
+    terminal.start(script,
+                   {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
+                    QStringLiteral("'%1' --pubblica").arg(winery.path(QStringLiteral("brindora"))),
+                    QStringLiteral("/dev/null")});
     QByteArray shown;
     const QByteArray prompt = "Password di cantina per 127.0.0.1: ";
     // Typed once the question is there: the program empties what was typed before it asks.

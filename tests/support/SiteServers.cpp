@@ -1,11 +1,11 @@
 #include "SiteServers.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
@@ -19,8 +19,8 @@ namespace {
 const QString Sshd = QStringLiteral("/usr/sbin/sshd");
 
 QString Nginx() {
-    return QStandardPaths::findExecutable(QStringLiteral("nginx"),
-                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    return QStandardPaths::findExecutable(
+        QStringLiteral("nginx"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
 }
 
 // A port of 127.0.0.1 nothing listens on now.
@@ -108,12 +108,12 @@ SiteServers::SiteServers() {
     chmod(QFile::encodeName(dir.filePath(QStringLiteral("home/.ssh"))).constData(), 0700);
     const QString etc = dir.filePath(QStringLiteral("etc"));
     const bool keys =
-        Run(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
-                                           QStringLiteral("ed25519"), QStringLiteral("-N"),
-                                           QString(), QStringLiteral("-f"), etc + "/host_key"}) &&
-        Run(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
-                                           QStringLiteral("ed25519"), QStringLiteral("-N"),
-                                           QString(), QStringLiteral("-f"), etc + "/other_key"}) &&
+        Run(QStringLiteral("ssh-keygen"),
+            {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+             QStringLiteral("-N"), QString(), QStringLiteral("-f"), etc + "/host_key"}) &&
+        Run(QStringLiteral("ssh-keygen"),
+            {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+             QStringLiteral("-N"), QString(), QStringLiteral("-f"), etc + "/other_key"}) &&
         Run(QStringLiteral("ssh-keygen"),
             {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
              QStringLiteral("-N"), QString(), QStringLiteral("-C"), QStringLiteral("cantina"),
@@ -129,8 +129,8 @@ SiteServers::SiteServers() {
              QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
              QStringLiteral("-addext"),
              QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")}) &&
-        Run(QStringLiteral("openssl"), {QStringLiteral("passwd"), QStringLiteral("-apr1"), Password()},
-            &hash) &&
+        Run(QStringLiteral("openssl"),
+            {QStringLiteral("passwd"), QStringLiteral("-apr1"), Password()}, &hash) &&
         Write(etc + "/htpasswd", "cantina:" + hash.trimmed() + '\n');
     if (!keys || !tls) {
         if (error_.isEmpty())
@@ -158,7 +158,10 @@ QString SiteServers::home() const {
 }
 
 QString SiteServers::sftpTarget() const {
-    return QStringLiteral("sftp://%1@127.0.0.1:%2%3/etichette/").arg(user_).arg(sshPort_).arg(www());
+    return QStringLiteral("sftp://%1@127.0.0.1:%2%3/etichette/")
+        .arg(user_)
+        .arg(sshPort_)
+        .arg(www());
 }
 
 QString SiteServers::webDavTarget() const {
@@ -208,8 +211,7 @@ bool SiteServers::StartSsh() {
         return false;
     }
     sshd_ = std::make_unique<QProcess>();
-    sshd_->setStandardErrorFile(dir_.filePath(QStringLiteral("run/sshd.log")),
-                                QIODevice::Append);
+    sshd_->setStandardErrorFile(dir_.filePath(QStringLiteral("run/sshd.log")), QIODevice::Append);
     sshd_->start(Sshd, {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"),
                         etc + "/sshd_config"});
     if (!Listening(*sshd_, {sshPort_})) {
@@ -230,25 +232,25 @@ bool SiteServers::StartWeb() {
     // As root, the workers would otherwise run as nobody, who cannot enter the test's folder.
     if (geteuid() == 0)
         config += QStringLiteral("user root;\n");
-    config += QStringLiteral(
-                  "daemon off;\npid %1/nginx.pid;\nerror_log %1/error.log;\n"
-                  "worker_processes 1;\nevents { worker_connections 64; }\n"
-                  "http {\n  access_log off;\n  client_body_temp_path %2/body;\n"
-                  "  proxy_temp_path %2/proxy;\n  fastcgi_temp_path %2/fastcgi;\n"
-                  "  uwsgi_temp_path %2/uwsgi;\n  scgi_temp_path %2/scgi;\n"
-                  "  types { text/html html; }\n  default_type application/octet-stream;\n"
-                  "  server { listen 127.0.0.1:%3; root %4; }\n"
-                  "  server {\n    listen 127.0.0.1:%5 ssl;\n"
-                  "    ssl_certificate %6/tls.crt;\n    ssl_certificate_key %6/tls.key;\n"
-                  "    location /dav/ {\n      alias %4/;\n"
-                  "      dav_methods PUT DELETE MKCOL COPY MOVE;\n"
-                  "      dav_access user:rw group:r all:r;\n"
-                  "      auth_basic \"Brindora\";\n      auth_basic_user_file %6/htpasswd;\n")
-                  .arg(nginx, temp)
-                  .arg(httpPort_)
-                  .arg(www())
-                  .arg(httpsPort_)
-                  .arg(dir_.filePath(QStringLiteral("etc")));
+    config +=
+        QStringLiteral("daemon off;\npid %1/nginx.pid;\nerror_log %1/error.log;\n"
+                       "worker_processes 1;\nevents { worker_connections 64; }\n"
+                       "http {\n  access_log off;\n  client_body_temp_path %2/body;\n"
+                       "  proxy_temp_path %2/proxy;\n  fastcgi_temp_path %2/fastcgi;\n"
+                       "  uwsgi_temp_path %2/uwsgi;\n  scgi_temp_path %2/scgi;\n"
+                       "  types { text/html html; }\n  default_type application/octet-stream;\n"
+                       "  server { listen 127.0.0.1:%3; root %4; }\n"
+                       "  server {\n    listen 127.0.0.1:%5 ssl;\n"
+                       "    ssl_certificate %6/tls.crt;\n    ssl_certificate_key %6/tls.key;\n"
+                       "    location /dav/ {\n      alias %4/;\n"
+                       "      dav_methods PUT DELETE MKCOL COPY MOVE;\n"
+                       "      dav_access user:rw group:r all:r;\n"
+                       "      auth_basic \"Brindora\";\n      auth_basic_user_file %6/htpasswd;\n")
+            .arg(nginx, temp)
+            .arg(httpPort_)
+            .arg(www())
+            .arg(httpsPort_)
+            .arg(dir_.filePath(QStringLiteral("etc")));
     if (readOnly_)
         config += QStringLiteral("      limit_except GET HEAD { deny all; }\n");
     config += QStringLiteral("    }\n  }\n}\n");
@@ -258,9 +260,9 @@ bool SiteServers::StartWeb() {
     }
     nginx_ = std::make_unique<QProcess>();
     nginx_->setStandardErrorFile(nginx + QStringLiteral("/error.log"), QIODevice::Append);
-    nginx_->start(Nginx(), {QStringLiteral("-e"), nginx + QStringLiteral("/error.log"),
-                            QStringLiteral("-p"), nginx, QStringLiteral("-c"),
-                            nginx + QStringLiteral("/nginx.conf")});
+    nginx_->start(Nginx(),
+                  {QStringLiteral("-e"), nginx + QStringLiteral("/error.log"), QStringLiteral("-p"),
+                   nginx, QStringLiteral("-c"), nginx + QStringLiteral("/nginx.conf")});
     if (!Listening(*nginx_, {httpPort_, httpsPort_})) {
         QFile log(nginx + QStringLiteral("/error.log"));
         log.open(QIODevice::ReadOnly);
@@ -285,8 +287,8 @@ bool SiteServers::WriteKnownHosts(KnownHost known) {
         if (!other.open(QIODevice::ReadOnly))
             return false;
         const QList<QByteArray> fields = other.readAll().split(' ');
-        lines = QStringLiteral("[127.0.0.1]:%1 ").arg(sshPort_).toLatin1() + fields.value(0) +
-                ' ' + fields.value(1) + '\n';
+        lines = QStringLiteral("[127.0.0.1]:%1 ").arg(sshPort_).toLatin1() + fields.value(0) + ' ' +
+                fields.value(1) + '\n';
     }
     return Write(path, lines);
 }
