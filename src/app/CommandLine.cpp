@@ -5,6 +5,7 @@
 #include "labelcheck/ArchiveCheck.h"
 #include "labelcheck/LabelCheck.h"
 #include "printing/ArchivePrint.h"
+#include "publish/PublishCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -27,6 +28,8 @@ const QString PrimaPosizione = QStringLiteral("prima-posizione");
 const QString Pdf = QStringLiteral("pdf");
 const QString Stampante = QStringLiteral("stampante");
 const QString Lato = QStringLiteral("lato");
+const QString Pagine = QStringLiteral("pagine");
+const QString Pubblica = QStringLiteral("pubblica");
 const QString Help = QStringLiteral("help");
 
 // The options that only shape a --stampa.
@@ -97,6 +100,23 @@ void SetUp(QCommandLineParser& parser) {
                          "che ne hanno una) o entrambi (ogni fronte seguito dal suo retro nella "
                          "casella successiva)."),
                       Tr("fronte|retro|entrambi")});
+    parser.addOption(
+        {Pagine,
+         Tr("Scrive nella cartella E-label, come Genera pagine, la pagina di ogni scheda con "
+            "l'etichetta elettronica, di entrambi gli archivi, e l'indice index.html; dice quali "
+            "file ha scritto e quali schede sono rimaste senza pagina. "
+            "Esce con 0 se ogni scheda con l'etichetta elettronica ha la sua pagina, 1 "
+            "altrimenti.")});
+    parser.addOption(
+        {Pubblica,
+         Tr("Scrive le pagine come --pagine e le mette nel sito, all'indirizzo di pubblicazione "
+            "di Brindora.ini (sftp:// con la chiave SSH dell'utente, oppure https:// con WebDAV): "
+            "solo i file cambiati, l'indice per ultimo. Poi rilegge ogni pagina all'indirizzo "
+            "del suo QR code e dice se il sito la dà come è stata generata. La password WebDAV "
+            "viene dal portachiavi del desktop o è chiesta sul terminale (da uno script: la "
+            "prima riga dell'ingresso). Esce con 0 se ogni pagina è nel sito come generata, 1 "
+            "se qualcosa non è riuscito, con il file, l'indirizzo e il motivo sull'uscita degli "
+            "errori.")});
 }
 
 // What a parse that failed says: the reason, then the options the program knows.
@@ -251,8 +271,14 @@ int RunCommand(const QStringList& arguments, const QDir& programFolder) {
     }
     if (!parser.positionalArguments().isEmpty())
         return wrong(Tr("Argomento non previsto: %1").arg(parser.positionalArguments().join(u' ')));
-    if (parser.isSet(Verifica) && parser.isSet(Stampa))
-        return wrong(Tr("--verifica e --stampa non vanno insieme."));
+    // One piece of work at a time.
+    QStringList asked;
+    for (const QString& command : {Verifica, Stampa, Pagine, Pubblica}) {
+        if (parser.isSet(command))
+            asked << command;
+    }
+    if (asked.size() > 1)
+        return wrong(Tr("--%1 e --%2 non vanno insieme.").arg(asked[0], asked[1]));
 
     if (parser.isSet(Stampa)) {
         QString why;
@@ -296,6 +322,10 @@ int RunCommand(const QStringList& arguments, const QDir& programFolder) {
         if (parser.isSet(option))
             return wrong(Tr("--%1 vale solo con --stampa.").arg(option));
     }
+    if (parser.isSet(Pagine))
+        return GeneratePagesCommand(programFolder, out, errors);
+    if (parser.isSet(Pubblica))
+        return PublishCommand(programFolder, out, errors);
     const std::optional<Orientation> orientation = OrientationNamed(parser.value(Verifica));
     if (!orientation)
         return wrong(Tr("--verifica vuole verticali oppure orizzontali, non \"%1\".")

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 /// True when the program is asked for work done on the command line (`--verifica`, `--stampa`
-/// and its options, `--help`) rather than for its screens. Looks at the raw arguments, before
+/// and its options, `--pagine`, `--pubblica`, `--help`) rather than for its screens. Looks at the raw arguments, before
 /// any application exists.
 bool AsksForCommand(int argc, char** argv);
 
@@ -14,8 +14,10 @@ bool AsksForCommand(int argc, char** argv);
 /// `--schede`, `--copie`, `--foglio`, `--prima-posizione` and `--pdf` or `--stampante` prints
 /// the labels of cards of that archive (0 printed, 1 a card could not be printed or a back label
 /// printed short of what the law asks of it, 2 unreadable
-/// archive or a job that cannot be done); `--help` shows the usage (0); wrong arguments say what
-/// is wrong (2). `arguments` are the program's, Qt's own options taken out.
+/// archive or a job that cannot be done); `--pagine` writes the e-label pages and `--pubblica`
+/// writes and publishes them (PublishCommand: 0 done, 1 not all of it); `--help` shows the usage
+/// (0); wrong arguments say what is wrong (2). `arguments` are the program's, Qt's own options
+/// taken out.
 int RunCommand(const QStringList& arguments, const QDir& programFolder);
 
 /// For a start that opens the screens, with Qt's own options already taken out of `arguments`:

@@ -374,10 +374,13 @@ QString ReadELabelFingerprint(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // The mark stands in the head, well within the first few kilobytes.
-    const QString head = QString::fromUtf8(file.read(16384));
+    return ELabelFingerprintIn(file.read(16384));
+}
+
+QString ELabelFingerprintIn(const QByteArray& html) {
     static const QRegularExpression mark(
         QStringLiteral(R"re(<meta name="brindora-impronta" content="([0-9a-f]+)" />)re"));
-    return mark.match(head).captured(1);
+    return mark.match(QString::fromUtf8(html.left(16384))).captured(1);
 }
 
 ELabelPagesWritten WriteELabelPages(const QDir& programFolder,

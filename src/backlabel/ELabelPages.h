@@ -56,6 +56,9 @@ QByteArray ELabelIndexHtml(const std::vector<ELabelPage>& pages);
 /// carries none.
 QString ReadELabelFingerprint(const QString& path);
 
+/// The mark kept in a page's `html` as a web server gave it; empty when it carries none.
+QString ELabelFingerprintIn(const QByteArray& html);
+
 /// How writing the pages went.
 struct ELabelPagesWritten {
     int written = 0; ///< pages written (the index not counted)

@@ -2,6 +2,7 @@
 
 #include "ELabel.h"
 #include "ELabelPages.h"
+#include "ELabelPublication.h"
 #include "widgets/FixedDialog.h"
 #include "widgets/MessageBox.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr QSize WindowSize{620, 440};
+constexpr QSize WindowSize{620, 580};
 
 } // namespace
 
@@ -46,6 +47,24 @@ IndirizzoELabel::IndirizzoELabel(const QDir& programFolder, Orientation orientat
     lblPagina_->setTextFormat(Qt::PlainText);
     lblPagina_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    // Where Pubblica puts the folder: the server's own address, not the one the QR codes hold.
+    auto* publication = new QLabel(
+        tr("Indirizzo di pubblicazione, dove Pubblica mette la cartella E-label: sftp:// con la "
+           "tua chiave SSH, oppure https:// con WebDAV (la password si chiede quando serve). "
+           "Vuoto se copi la cartella da te."),
+        this);
+    publication->setWordWrap(true);
+    txtPubblicazione_ = new QLineEdit(this);
+    txtPubblicazione_->setObjectName(QStringLiteral("txtPubblicazione"));
+    txtPubblicazione_->setPlaceholderText(
+        tr("es. sftp://cantina@www.cantinarossi.it/var/www/etichette/"));
+    txtPubblicazione_->setText(ReadPublishTarget(programFolder));
+    lblPubblicazione_ = new QLabel(this);
+    lblPubblicazione_->setObjectName(QStringLiteral("lblPubblicazione"));
+    lblPubblicazione_->setWordWrap(true);
+    lblPubblicazione_->setTextFormat(Qt::PlainText);
+    connect(txtPubblicazione_, &QLineEdit::textChanged, this, &IndirizzoELabel::RefreshPublication);
+    connect(txtPubblicazione_, &QLineEdit::returnPressed, this, &IndirizzoELabel::btnSalvaClick);
     // The languages of the pages: Italian always, the others as the winery sells abroad.
     auto* lingue = new QGroupBox(tr("Lingue delle pagine, oltre all'italiano"), this);
     auto* lingueGrid = new QGridLayout(lingue);
@@ -94,9 +113,33 @@ IndirizzoELabel::IndirizzoELabel(const QDir& programFolder, Orientation orientat
     layout->addWidget(intro);
     layout->addWidget(txtIndirizzoBase_);
     layout->addWidget(lblPagina_, 1);
+    layout->addWidget(publication);
+    layout->addWidget(txtPubblicazione_);
+    layout->addWidget(lblPubblicazione_, 1);
     layout->addWidget(lingue);
     layout->addLayout(buttons);
     Refresh();
+    RefreshPublication();
+}
+
+void IndirizzoELabel::RefreshPublication() {
+    const PublishTarget target = CheckPublishTarget(txtPubblicazione_->text());
+    QPalette palette = lblPubblicazione_->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
+    if (!target.error.isEmpty()) {
+        lblPubblicazione_->setText(target.error);
+        palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    } else if (target.address.isEmpty()) {
+        lblPubblicazione_->setText(tr("Senza indirizzo di pubblicazione, Pubblica non si può "
+                                      "usare."));
+    } else if (target.protocol == PublishProtocol::Sftp) {
+        lblPubblicazione_->setText(tr("Le pagine andranno in %1 con SFTP, entrando come %2 con "
+                                      "la chiave SSH di ~/.ssh.")
+                                       .arg(target.address, target.url.userName()));
+    } else {
+        lblPubblicazione_->setText(tr("Le pagine andranno in %1 con WebDAV.").arg(target.address));
+    }
+    lblPubblicazione_->setPalette(palette);
 }
 
 void IndirizzoELabel::Refresh() {
@@ -128,6 +171,14 @@ void IndirizzoELabel::btnSalvaClick() {
         txtIndirizzoBase_->setFocus(Qt::OtherFocusReason);
         return;
     }
+    const PublishTarget target = CheckPublishTarget(txtPubblicazione_->text());
+    if (!target.error.isEmpty()) {
+        ShowMessage(this, MessageKind::Warning,
+                    tr("Attenzione: l'indirizzo di pubblicazione non si può usare.\n\r\n\r%1")
+                        .arg(target.error));
+        txtPubblicazione_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QStringList languages;
     for (const QCheckBox* box : languages_) {
         if (box->isChecked())
@@ -135,7 +186,7 @@ void IndirizzoELabel::btnSalvaClick() {
     }
     // The languages are kept only once chosen, so that the default may follow the program.
     const bool languagesChanged = languages != ReadELabelLanguages(programFolder_);
-    if (!WriteELabelBase(programFolder_, base.address) ||
+    if (!WriteELabelAddresses(programFolder_, base.address, target.address) ||
         (languagesChanged && !WriteELabelLanguages(programFolder_, languages))) {
         ShowMessage(this, MessageKind::Error,
                     tr("Attenzione: non è stato possibile salvare l'indirizzo e le lingue nel file "

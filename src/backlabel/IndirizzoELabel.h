@@ -3,8 +3,8 @@
 #include "archive/Orientation.h"
 
 #include <QDialog>
-#include <QList>
 #include <QDir>
+#include <QList>
 
 class QCheckBox;
 class QLabel;
@@ -15,7 +15,8 @@ class QLineEdit;
 /// (the page of the card at `position` and of its `lot` shown as its QR code will encode it),
 /// and kept in
 /// Brindora.ini by "Salva" with the languages the pages give besides Italian; "Annulla"
-/// changes nothing.
+/// changes nothing. Below the address, where Pubblica puts the folder (`sftp://` or
+/// `https://`), checked as it is typed too.
 class IndirizzoELabel : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
 private:
     void Refresh();
     void btnSalvaClick();
+    /// Shows whether the publication address typed can be used (ELabelPublication).
+    void RefreshPublication();
 
     QDir programFolder_;
     Orientation orientation_;
@@ -32,5 +35,7 @@ private:
     QString lot_;
     QLineEdit* txtIndirizzoBase_ = nullptr;
     QLabel* lblPagina_ = nullptr;
+    QLineEdit* txtPubblicazione_ = nullptr;
+    QLabel* lblPubblicazione_ = nullptr;
     QList<QCheckBox*> languages_; // `chkLingua_de`…, one per language of the EU but Italian
 };

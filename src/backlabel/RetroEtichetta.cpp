@@ -252,7 +252,14 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     btnGenera->setToolTip(tr("Scrive nella cartella E-label del programma una pagina per ogni "
                              "scheda in archivio con l'etichetta elettronica, e l'indice."));
     btnGenera->setVisible(bool(context_.generatePages));
-    for (QPushButton* button : {btnIndirizzo, btnGenera})
+    auto* btnPubblica = new QPushButton(tr("Pubblica"), codes);
+    btnPubblica->setObjectName(QStringLiteral("btnPubblica"));
+    btnPubblica->setToolTip(tr("Genera le pagine e le mette nel sito all'indirizzo di "
+                               "pubblicazione, poi controlla che ogni pagina si legga come è "
+                               "stata generata."));
+    btnPubblica->setVisible(bool(context_.publishPages));
+    connect(btnPubblica, &QPushButton::clicked, this, &RetroEtichetta::btnPubblicaClick);
+    for (QPushButton* button : {btnIndirizzo, btnGenera, btnPubblica})
         button->setAutoDefault(false);
     connect(btnIndirizzo, &QPushButton::clicked, this, &RetroEtichetta::btnIndirizzoELabelClick);
     connect(btnGenera, &QPushButton::clicked, this, &RetroEtichetta::btnGeneraPagineClick);
@@ -275,6 +282,7 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     auto* eLabelButtons = new QHBoxLayout;
     eLabelButtons->addWidget(btnIndirizzo);
     eLabelButtons->addWidget(btnGenera);
+    eLabelButtons->addWidget(btnPubblica);
     eLabelButtons->addStretch();
     codesGrid->addLayout(eLabelButtons, 4, 0, 1, 3);
     codesGrid->setColumnStretch(2, 1);
@@ -460,6 +468,11 @@ void RetroEtichetta::btnIndirizzoELabelClick() {
 void RetroEtichetta::btnGeneraPagineClick() {
     if (context_.generatePages)
         context_.generatePages(this, backLabel());
+}
+
+void RetroEtichetta::btnPubblicaClick() {
+    if (context_.publishPages)
+        context_.publishPages(this, backLabel());
 }
 
 void RetroEtichetta::Refresh() {

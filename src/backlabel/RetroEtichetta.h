@@ -28,6 +28,9 @@ struct RetroContext {
     QString frontAllergens;
     /// The card's lot, which names its page with the position.
     QString lot;
+    /// "Pubblica": writes the pages and puts them on the winery's site, over `screen`; `shown`
+    /// as for generatePages. None: no button.
+    std::function<void(QWidget* screen, const BackLabel& shown)> publishPages;
 };
 
 /// The back label of the card on the editor's screen (`frmRetroEtichetta`): ingredients, the
@@ -51,6 +54,7 @@ private:
     void btnAnnullaClick();
     void btnIndirizzoELabelClick();
     void btnGeneraPagineClick();
+    void btnPubblicaClick();
     /// Shows what the EAN typed is and what the electronic label's QR code will encode.
     void RefreshCodes();
     /// Shows anew what the figures print as and what the analysis computes.

@@ -156,6 +156,11 @@ private:
     CardPlace Place() const;
     /// "Genera pagine" of the back label's screen `screen`, where the back label is `shown`.
     void GeneratePages(QWidget* screen, const BackLabel& shown);
+    /// "Pubblica" in the back label's screen: the pages written and put on the site.
+    void PublishPages(QWidget* screen, const BackLabel& shown);
+    /// What the pages will not show of the card on the screen (unsaved, not yet in the archive),
+    /// naming the button that makes them again.
+    QStringList UnsavedCardNotes(const BackLabel& shown, const QString& button) const;
 
     Orientation orientation_;
     QDir programFolder_;

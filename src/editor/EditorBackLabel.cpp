@@ -5,6 +5,7 @@
 #include "backlabel/RetroEtichetta.h"
 #include "labelcheck/ELabelSite.h"
 #include "labelcheck/LabelCheck.h"
+#include "publish/Pubblica.h"
 #include "widgets/MessageBox.h"
 
 // The card's back label: its file, its screen and the pages of its electronic label.
@@ -35,7 +36,10 @@ void Editor::cmdRetroClick() {
         Position().toInt(),
         [this](QWidget* screen, const BackLabel& shown) { GeneratePages(screen, shown); },
         TakeFromFront(ui_->mockup->label(), Card()).allergens,
-        LoadText(Card().Lotto)};
+        LoadText(Card().Lotto),
+        [this](QWidget* screen, const BackLabel& shown) {
+            PublishPages(screen, shown);
+        }};
     RetroEtichetta frmRetro(ui_->backLabel, context, this);
     const bool applied = frmRetro.exec() == QDialog::Accepted;
     if (applied)
@@ -84,16 +88,7 @@ void Editor::GeneratePages(QWidget* screen, const BackLabel& shown) {
         paragraphs << tr("Tolti dalle pagine i caratteri di controllo, che non si vedono e "
                          "possono stravolgere il testo: %1. Correggi i testi di queste schede.")
                           .arg(made.cleaned.join(QStringLiteral("; ")));
-    // The pages are made from the archives: the card on the screen counts as it was saved.
-    if (shown.eLabel || ui_->unchangedBackLabel.eLabel) {
-        if (Position().isEmpty())
-            paragraphs << tr("La scheda sullo schermo non è ancora in archivio: avrà la sua "
-                             "pagina quando la salvi e premi di nuovo Genera pagine.");
-        else if (Modified() || shown != ui_->backLabel)
-            paragraphs << tr("La scheda sullo schermo ha modifiche non salvate: la sua pagina è "
-                             "fatta dalla scheda in archivio. Salvala e premi di nuovo Genera "
-                             "pagine.");
-    }
+    paragraphs << UnsavedCardNotes(shown, tr("Genera pagine"));
     ShowMessage(screen,
                 written.ok() && made.leftOut.isEmpty() ? MessageKind::Information
                                                        : MessageKind::Warning,
@@ -111,4 +106,23 @@ void Editor::LoadBackLabelFor(int position) {
                "Salvando la scheda il file verrà sostituito.")
                 .arg(QDir::toNativeSeparators(BackLabelFolder(orientation_) +
                                               QStringLiteral("/Retro_%1.ini").arg(position))));
+}
+
+QStringList Editor::UnsavedCardNotes(const BackLabel& shown, const QString& button) const {
+    // The pages are made from the archives: the card on the screen counts as it was saved.
+    if (!shown.eLabel && !ui_->unchangedBackLabel.eLabel)
+        return {};
+    if (Position().isEmpty())
+        return {tr("La scheda sullo schermo non è ancora in archivio: avrà la sua pagina quando "
+                   "la salvi e premi di nuovo %1.")
+                    .arg(button)};
+    if (Modified() || shown != ui_->backLabel)
+        return {tr("La scheda sullo schermo ha modifiche non salvate: la sua pagina è fatta "
+                   "dalla scheda in archivio. Salvala e premi di nuovo %1.")
+                    .arg(button)};
+    return {};
+}
+
+void Editor::PublishPages(QWidget* screen, const BackLabel& shown) {
+    PublishFromScreen(screen, programFolder_, UnsavedCardNotes(shown, tr("Pubblica")));
 }

@@ -347,8 +347,8 @@ int main(int argc, char* argv[]) {
             {HelpTopic::BackLabel, 1,
              QT_TRANSLATE_NOOP("Guida", "La finestra della retro-etichetta"),
              [&] {
-                 // The screen as a winery with its codes sees it: Genera pagine shown, the
-                 // front's allergen statement told.
+                 // The screen as a winery with its codes sees it: Genera pagine and Pubblica
+                 // shown, the front's allergen statement told.
                  const RetroContext context{
                      folder,
                      Orientation::Verticale,
@@ -356,7 +356,8 @@ int main(int argc, char* argv[]) {
                      [](QWidget*, const BackLabel&) {},
                      TakeFromFront(*filled, OpenArchive(folder, Orientation::Verticale).ReadCard(1))
                          .allergens,
-                     LoadText(OpenArchive(folder, Orientation::Verticale).ReadCard(1).Lotto)};
+                     LoadText(OpenArchive(folder, Orientation::Verticale).ReadCard(1).Lotto),
+                     [](QWidget*, const BackLabel&) {}};
                  RetroEtichetta frmRetro(SampleCodedBackLabel(), context, &frmVerticali);
                  return Grab(frmRetro);
              }},

@@ -450,6 +450,24 @@ const std::vector<Entry>& Entries() {
                  "dell'etichetta avverte che la sua pagina va generata di nuovo."),
              QT_TRANSLATE_NOOP(
                  "Guida",
+                 "Pubblica mette le pagine nel sito senza copiarle a mano: le scrive come Genera "
+                 "pagine e invia solo quelle cambiate dall'ultima volta, ognuna sotto un nome "
+                 "provvisorio che diventa il suo solo quando è arrivata intera, e l'indice per "
+                 "ultimo. Dove metterle si scrive una volta, in \"Indirizzo delle pagine...\", "
+                 "come indirizzo di pubblicazione: sftp://nome@server/cartella/ entra con la "
+                 "chiave SSH dell'utente (~/.ssh/id_ed25519, id_ecdsa o id_rsa) e solo in un "
+                 "server la cui chiave è già in ~/.ssh/known_hosts; https://nome@server/cartella/ "
+                 "usa WebDAV, con la password chiesta la prima volta e, se si vuole, ricordata "
+                 "nel portachiavi del desktop, mai in un file. Poi Brindora rilegge ogni pagina "
+                 "all'indirizzo del suo QR code e dice, pagina per pagina, se il sito la dà come "
+                 "è stata generata; il controllo dell'etichetta avverte di quelle che non lo "
+                 "sono. Annulla ferma la pubblicazione tra un file e l'altro. Le pagine di una "
+                 "scheda ritirata, o con l'etichetta elettronica tolta, escono dall'indice ma "
+                 "restano nel sito per le bottiglie già vendute: si tolgono solo con \"Togli dal "
+                 "sito...\" nella finestra della pubblicazione. Da un terminale, brindora "
+                 "--pagine scrive le pagine e brindora --pubblica le pubblica."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
                  "La retro-etichetta si conserva con la scheda quando si preme Salva, in un file "
                  "Retro_<posizione>.ini accanto al logo; Duplica la copia nella nuova scheda. "
                  "Per stamparla, la scheda Etichette della finestra di stampa offre \"Stampa: "

@@ -1,6 +1,7 @@
 #include "CheckRules.h"
 #include "ELabelSite.h"
 #include "backlabel/ELabel.h"
+#include "backlabel/ELabelPublication.h"
 #include "backlabel/Ean.h"
 #include "backlabel/Nutrition.h"
 #include "printing/BackLabelTemplate.h"
@@ -155,6 +156,16 @@ bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& c
                                     "salva la scheda, premi Genera pagine nella retro-etichetta "
                                     "e copia di nuovo la cartella E-label nel sito.")
                              .arg(shown)});
+        // Where Brindora publishes the pages itself, what its last look at the site found.
+        else if (const std::optional<QString> why = WhyPageNotOnline(
+                     place->programFolder,
+                     ELabelPageName(place->orientation, place->position, LoadText(card.Lotto)),
+                     wanted))
+            findings.push_back(
+                {qrView, Translated("La pagina dell'etichetta elettronica %1 non risulta "
+                                    "pubblicata come generata: %2. Premi Pubblica nella "
+                                    "retro-etichetta.")
+                             .arg(shown, *why)});
     }
     // Its caption ("Ingredienti e valori nutrizionali") is checked with the other boxes: a cut
     // one is a finding of its own.

@@ -121,6 +121,9 @@ ELabelPagesMade GenerateELabelPages(const QDir& programFolder) {
                 page.earlierPages << name;
         }
     }
+    for (const ELabelPage& page : pages)
+        made.pages << QLatin1String(ELabelFolderName) + u'/' +
+                          ELabelPageName(page.orientation, page.position, page.lot);
     made.written = WriteELabelPages(programFolder, pages);
     return made;
 }

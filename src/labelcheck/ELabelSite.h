@@ -18,6 +18,9 @@ ELabelPage ELabelPageOf(const TScheda& card, const BackLabel& backLabel, Orienta
 /// What generating the pages did.
 struct ELabelPagesMade {
     ELabelPagesWritten written;
+    /// The pages to write, in the order written ("E-label/v-0012-L24-07.html"): the first
+    /// `written.written` of them were.
+    QStringList pages;
     /// Cards left out, in Italian: an archive that cannot be read, a damaged back-label file.
     QStringList leftOut;
     /// Pages that leave out characters of what their card holds (IsDroppedFromPages), in

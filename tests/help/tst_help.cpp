@@ -177,7 +177,7 @@ void TestHelp::topicsHaveTheirTitlesAndParagraphs_data() {
     QTest::newRow("label sheets") << HelpTopic::LabelSheets
                                   << "Fogli di etichette e correzione della stampante" << 7;
     QTest::newRow("label check") << HelpTopic::LabelCheck << "Controllo dell'etichetta" << 6;
-    QTest::newRow("back label") << HelpTopic::BackLabel << "La retro-etichetta" << 9;
+    QTest::newRow("back label") << HelpTopic::BackLabel << "La retro-etichetta" << 10;
 }
 
 void TestHelp::topicsHaveTheirTitlesAndParagraphs() {

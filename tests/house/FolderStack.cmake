@@ -9,6 +9,7 @@ set(stack
     "backlabel"
     "access attachments help printing search"
     "export labelcheck"
+    "publish"
     "editor"
     "app"
     "guide")
