@@ -331,26 +331,25 @@ QList<AllergenKind> AllergensOf(const IngredientList& list) {
 }
 
 QStringList UntranslatedIngredients(const IngredientList& list, const QString& language) {
+    const IngredientDictionary& dictionary = IngredientDictionary::Wine();
     QStringList untranslated;
+    const auto add = [&untranslated](const QString& italian) {
+        if (!untranslated.contains(italian))
+            untranslated.append(italian);
+    };
     for (const Ingredient& item : list) {
-        const IngredientTerm* term = IngredientDictionary::Wine().term(item.term);
-        if (!term)
+        const IngredientTerm* term = dictionary.term(item.term);
+        if (!term) {
             untranslated.append(item.isFree() ? item.text : item.term);
-        else if (term->name(language).isEmpty())
-            untranslated.append(term->name(QStringLiteral("it")));
+            continue;
+        }
+        const IngredientTerm* category = dictionary.term(term->category);
+        if (category && category->name(language).isEmpty())
+            add(category->name(QStringLiteral("it")));
+        if (term->name(language).isEmpty())
+            add(term->name(QStringLiteral("it")));
     }
     return untranslated;
-}
-
-QList<std::pair<QString, const IngredientTerm*>> FreeTextsKnown(const IngredientList& list) {
-    QList<std::pair<QString, const IngredientTerm*>> known;
-    for (const Ingredient& item : list) {
-        if (!item.isFree())
-            continue;
-        if (const IngredientTerm* term = IngredientDictionary::Wine().known(item.text))
-            known.append({item.text, term});
-    }
-    return known;
 }
 
 IngredientsImport ImportIngredients(const QString& text) {

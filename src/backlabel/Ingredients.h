@@ -92,12 +92,9 @@ QString LegacyIngredientsText(const IngredientList& list);
 /// The kinds of allergen of the list's terms, each once, in the order statements name them.
 QList<AllergenKind> AllergensOf(const IngredientList& list);
 
-/// What of the list has no name in `language`: the Italian names of terms the dictionary does
-/// not translate, and the free texts.
+/// What of the list has no name in `language`: the Italian names of terms and categories the
+/// dictionary does not translate, each once, and the free texts.
 QStringList UntranslatedIngredients(const IngredientList& list, const QString& language);
-
-/// The free texts of the list that the dictionary knows, each with its term.
-QList<std::pair<QString, const IngredientTerm*>> FreeTextsKnown(const IngredientList& list);
 
 /// A list read from a text typed by hand, as earlier versions kept it.
 struct IngredientsImport {

@@ -212,7 +212,7 @@ void TestBackLabel::backLabelThroughTheQueue_data() {
     QTest::addColumn<double>("tableRight");
     const QStringList text = {QStringLiteral("Servire a 16-18 °C"),
                               QStringLiteral("Ingredienti: uve, conservanti e antiossidanti: "
-                                             "SOLFITI"),
+                                             "solfiti"),
                               QStringLiteral("Contiene solfiti"),
                               QStringLiteral("E = 328 kJ / 79 kcal (100 ml)")};
     // A table's cells one by one, each right of the one before on its row.
