@@ -169,8 +169,12 @@ QString AllergenSentence(const ELabelPage& page, Words& words) {
             kinds.append(kind);
     }
     std::sort(kinds.begin(), kinds.end());
-    if (kinds.isEmpty())
-        return page.allergens; // a statement of something else than wine's allergens
+    if (kinds.isEmpty()) {
+        // A statement of something else than wine's allergens stays as the front writes it.
+        if (!page.allergens.isEmpty() && !words.untranslated.contains(page.allergens))
+            words.untranslated.append(page.allergens);
+        return page.allergens;
+    }
     QStringList named;
     for (const AllergenKind kind : kinds) {
         named.append(AllergenWord(kind, words.language));

@@ -109,8 +109,15 @@ IngredientsEditor::IngredientsEditor(QWidget* parent)
     connect(lstDizionario_, &QListWidget::currentRowChanged, this,
             &IngredientsEditor::RefreshButtons);
     // A drag that moves an item, and a free text corrected in place.
-    connect(lstIngredienti_->model(), &QAbstractItemModel::rowsMoved, this,
-            &IngredientsEditor::changed);
+    // However the view carries a drop out (a move, or an insertion and a removal).
+    const auto dropped = [this] {
+        if (!filling_)
+            emit changed();
+    };
+    QAbstractItemModel* model = lstIngredienti_->model();
+    connect(model, &QAbstractItemModel::rowsMoved, this, dropped);
+    connect(model, &QAbstractItemModel::rowsInserted, this, dropped);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, dropped);
     connect(lstIngredienti_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!item->data(TermRole).toString().isEmpty())
             return;
@@ -154,9 +161,11 @@ QListWidgetItem* IngredientsEditor::ItemOf(const Ingredient& ingredient) const {
 void IngredientsEditor::setList(const IngredientList& list) {
     {
         QSignalBlocker quiet(lstIngredienti_);
+        filling_ = true;
         lstIngredienti_->clear();
         for (const Ingredient& ingredient : list)
             lstIngredienti_->addItem(ItemOf(ingredient));
+        filling_ = false;
     }
     RefreshButtons();
 }

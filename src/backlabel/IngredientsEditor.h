@@ -46,4 +46,5 @@ private:
     QPushButton* cmdSu_ = nullptr;
     QPushButton* cmdGiu_ = nullptr;
     QPushButton* cmdTogli_ = nullptr;
+    bool filling_ = false; // setList at work: no change of the user's
 };
