@@ -298,21 +298,30 @@ QString PageBody(const ELabelPage& page, QStringList* untranslated = nullptr) {
 
 } // namespace
 
-QString ELabelFingerprint(const ELabelPage& page) {
-    // What the page shows, and the page it is: the same inputs make the same page. The number
-    // names this way of making pages.
+namespace {
+
+// What the page shows (its `body`), and the page it is: the same inputs make the same page.
+// The number names this way of making pages.
+QString FingerprintOf(const ELabelPage& page, const QString& body) {
     const QByteArray shown = QByteArrayLiteral("brindora-elabel-2\x1f") +
                              ELabelPageName(page.orientation, page.position, page.lot).toUtf8() +
-                             '\x1f' + PageBody(page).toUtf8();
+                             '\x1f' + body.toUtf8();
     return QString::fromLatin1(
         QCryptographicHash::hash(shown, QCryptographicHash::Sha256).toHex().left(32));
 }
 
+} // namespace
+
+QString ELabelFingerprint(const ELabelPage& page) {
+    return FingerprintOf(page, PageBody(page));
+}
+
 QByteArray ELabelPageHtml(const ELabelPage& page) {
-    QString html =
+    const QString body = PageBody(page);
+    const QString html =
         Head(page.product + QStringLiteral(" – ") + Tr("Ingredienti e valori nutrizionali"),
-             ELabelFingerprint(page));
-    return (html + PageBody(page)).toUtf8();
+             FingerprintOf(page, body));
+    return (html + body).toUtf8();
 }
 
 bool TranslatedInFull(const QString& language) {

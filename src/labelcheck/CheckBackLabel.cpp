@@ -105,15 +105,16 @@ bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& c
                                   missing)});
     // What the page leaves in Italian in another language's section; the free texts are
     // named with the ingredients.
-    QStringList untranslated = ELabelUntranslated(
-        ELabelPageOf(card, backLabel, place ? place->orientation : Orientation::Verticale,
-                     place ? place->position : 0,
-                     place ? place->eLabelLanguages : DefaultELabelLanguages()));
+    // The page as it would be made now, once for both looks at it.
+    const ELabelPage page = ELabelPageOf(
+        card, backLabel, place ? place->orientation : Orientation::Verticale,
+        place ? place->position : 0, place ? place->eLabelLanguages : DefaultELabelLanguages());
+    QStringList untranslated = ELabelUntranslated(page);
     untranslated.removeIf([&](const QString& entry) {
         return std::any_of(backLabel.ingredients.begin(), backLabel.ingredients.end(),
                            [&](const Ingredient& item) {
-                               return item.isFree() && entry.section(QStringLiteral(": "), 1) ==
-                                                           item.text;
+                               return item.isFree() &&
+                                      entry.section(QStringLiteral(": "), 1) == item.text;
                            });
     });
     // "Gaeilge: Ingredienti, uve; Malti: uve", a language at a time.
@@ -141,9 +142,7 @@ bool CheckCodes(const Report& back, const BackLabel& backLabel, const TScheda& c
             QLatin1String(ELabelFolderName) + u'/' +
             ELabelPageName(place->orientation, place->position, LoadText(card.Lotto));
         const QString kept = ReadELabelFingerprint(path);
-        const QString wanted =
-            ELabelFingerprint(ELabelPageOf(card, backLabel, place->orientation, place->position,
-                                           place->eLabelLanguages));
+        const QString wanted = ELabelFingerprint(page);
         if (kept.isEmpty())
             findings.push_back(
                 {qrView, Translated("La pagina dell'etichetta elettronica %1 non è ancora stata "

@@ -46,6 +46,13 @@ QString ELabelFile(const QDir& programFolder, const QString& name) {
     return programFolder.filePath(QLatin1String(ELabelFolderName) + u'/' + name);
 }
 
+// A file of Brindora's own in the folder E-label that could not be written: named by itself and
+// by where it lies.
+PublishFailure LocalFailure(const QDir& programFolder, const char* name, const QString& why) {
+    return {QLatin1String(name),
+            QDir::toNativeSeparators(ELabelFile(programFolder, QLatin1String(name))), why};
+}
+
 // Kept for one address only: a new address has none of the pages yet.
 SentRecord ReadSent(const QDir& programFolder, const QString& target) {
     SentRecord record{target, {}};
@@ -550,10 +557,7 @@ PublishOutcome Publisher::Publish() {
         sent.files.insert(file.name, Sha256(file.bytes));
         QString why;
         if (!WriteSent(programFolder, sent, &why)) {
-            outcome.failure = {
-                QLatin1String(SentFileName),
-                QDir::toNativeSeparators(ELabelFile(programFolder, QLatin1String(SentFileName))),
-                why};
+            outcome.failure = LocalFailure(programFolder, SentFileName, why);
             return outcome;
         }
     }
@@ -622,14 +626,10 @@ PublishOutcome Publisher::Publish() {
     }
     QString why;
     if (!WriteSent(programFolder, sent, &why))
-        outcome.failure = {
-            QLatin1String(SentFileName),
-            QDir::toNativeSeparators(ELabelFile(programFolder, QLatin1String(SentFileName))), why};
+        outcome.failure = LocalFailure(programFolder, SentFileName, why);
     else if (!WriteOnlineChecks(programFolder, checks))
-        outcome.failure = {QLatin1String(OnlineChecksFileName),
-                           QDir::toNativeSeparators(
-                               ELabelFile(programFolder, QLatin1String(OnlineChecksFileName))),
-                           Tr("il file non si può scrivere")};
+        outcome.failure =
+            LocalFailure(programFolder, OnlineChecksFileName, Tr("il file non si può scrivere"));
     return outcome;
 }
 
@@ -702,17 +702,12 @@ PublishOutcome Publisher::Remove(const QStringList& files) {
             checks->pages.remove(name);
         QString why;
         if (!WriteSent(programFolder, sent, &why)) {
-            outcome.failure = {
-                QLatin1String(SentFileName),
-                QDir::toNativeSeparators(ELabelFile(programFolder, QLatin1String(SentFileName))),
-                why};
+            outcome.failure = LocalFailure(programFolder, SentFileName, why);
             return outcome;
         }
         if (checks && !WriteOnlineChecks(programFolder, *checks)) {
-            outcome.failure = {QLatin1String(OnlineChecksFileName),
-                               QDir::toNativeSeparators(
-                                   ELabelFile(programFolder, QLatin1String(OnlineChecksFileName))),
-                               Tr("il file non si può scrivere")};
+            outcome.failure = LocalFailure(programFolder, OnlineChecksFileName,
+                                           Tr("il file non si può scrivere"));
             return outcome;
         }
     }
