@@ -20,11 +20,14 @@ const QString Nutrizione = QStringLiteral("Nutrizione");
 const QString Imballaggio = QStringLiteral("Imballaggio");
 const QString Codici = QStringLiteral("Codici");
 const QString IngredientiSection = QStringLiteral("Ingredienti");
+const QString ModelloSection = QStringLiteral("Modello");
 const QString FreeMark = QStringLiteral("libero:");
 const QString Negligible = QStringLiteral("trascurabile");
 // The sections this version reads, in the order it writes them.
-const QStringList KnownSections{Retro,       Analisi, Nutrizione,
-                                Imballaggio, Codici,  IngredientiSection};
+const QStringList KnownSections{Retro,  Analisi,
+                                Nutrizione, Imballaggio,
+                                Codici, IngredientiSection,
+                                ModelloSection};
 
 const char* const AnalyteKeys[AnalyteCount] = {"Alcol", "Zuccheri", "Acidita", "Glicerolo"};
 const char* const NutrientKeys[NutrientCount] = {"EnergiaKJ",   "EnergiaKcal", "Grassi",   "Saturi",
@@ -152,6 +155,9 @@ bool TakeKey(BackLabel& backLabel, IngredientKeys& ingredients, const QString& s
             return ReadSwitch(value, backLabel.printEan);
         if (key == u"ELabel")
             return ReadSwitch(value, backLabel.eLabel);
+    } else if (section == ModelloSection && key == u"Nome") {
+        backLabel.design = value;
+        return true;
     } else if (section == IngredientiSection && key.startsWith(u"Voce")) {
         bool number = false;
         const int n = key.mid(4).toInt(&number);
@@ -352,6 +358,15 @@ QByteArray BackLabelText(const BackLabel& backLabel) {
                       item.isFree() ? FreeMark + Escaped(item.text) : item.term);
         }
         WriteOther(out, backLabel.other, IngredientiSection);
+    }
+    const bool otherDesign =
+        std::any_of(backLabel.other.begin(), backLabel.other.end(),
+                    [](const OtherLine& line) { return line.section == ModelloSection; });
+    if (!backLabel.design.isEmpty() || otherDesign) {
+        out += "\n[Modello]\n";
+        if (!backLabel.design.isEmpty())
+            WriteLine(out, "Nome", backLabel.design);
+        WriteOther(out, backLabel.other, ModelloSection);
     }
     // Sections of later versions, in the order they were read.
     const QStringList order = SectionOrder(backLabel.other);

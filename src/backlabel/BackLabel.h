@@ -67,6 +67,9 @@ struct BackLabel {
     QString ean;           ///< the EAN-13 as typed: 12 or 13 digits; empty: none
     bool printEan = false; ///< the barcode is asked for on the back label
     bool eLabel = false; ///< the electronic label: a QR code to a page of ingredients and nutrition
+    /// The label design the card prints in, by name; empty: the standard design. It lives here,
+    /// in the card's own file, so that the archive's record keeps its layout.
+    QString design;
     QList<OtherLine> other;
 
     const Amount& operator[](Analyte analyte) const { return analysis[std::size_t(analyte)]; }
@@ -80,7 +83,8 @@ struct BackLabel {
     }
     QString& operator[](Component component) { return packaging[std::size_t(component)]; }
 
-    /// Nothing given at all (lines of other versions aside).
+    /// Nothing to print on the back: nothing given at all (the design and lines of other
+    /// versions aside).
     bool isEmpty() const;
     friend bool operator==(const BackLabel&, const BackLabel&) = default;
 };
@@ -104,7 +108,8 @@ QString BackLabelPath(const QDir& programFolder, Orientation orientation, int po
 /// Reads a back-label file: UTF-8 INI text, sections `[Retro]`, `[Analisi]`, `[Nutrizione]`,
 /// `[Imballaggio]`, `[Codici]` (`EAN`, `StampaEAN` and `ELabel`, the last two 0 or 1) and
 /// `[Ingredienti]` (`Voce1`, `Voce2`…: a term of the dictionary by its id, or `libero:` and a
-/// free text; `[Retro] Ingredienti` keeps the list's text for earlier versions),
+/// free text; `[Retro] Ingredienti` keeps the list's text for earlier versions) and `[Modello]`
+/// (`Nome`: the card's label design),
 /// numbers with a decimal point, an empty value for "not given", `trascurabile` for "quantità
 /// trascurabili", and in texts `\n` for a line break and `\\` for a backslash (texts are
 /// trimmed once unescaped). Lines end with LF or CR LF; blanks around keys and values do not
@@ -116,7 +121,8 @@ BackLabelRead ReadBackLabel(const QString& path);
 
 /// The file's text: every key of the four sections in their order; `[Codici]` with its three
 /// keys only when it holds something, so a back label without codes is written as before they
-/// existed; `[Ingredienti]` when there is a list and it is no longer as typed by hand; then
+/// existed; `[Ingredienti]` when there is a list and it is no longer as typed by hand;
+/// `[Modello]` when the card has a design of its own; then
 /// what `other` keeps, each line under its section. Only what the reader would
 /// take otherwise is escaped, so earlier versions read the file as before.
 QByteArray BackLabelText(const BackLabel& backLabel);

@@ -1,6 +1,6 @@
 #include "CheckLine.h"
 
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "widgets/Artwork.h"
 #include "widgets/WrappedList.h"
 

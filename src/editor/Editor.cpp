@@ -7,7 +7,7 @@
 #include "Price.h"
 #include "archive/AnsiText.h"
 #include "platform/ProcessFormats.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "widgets/Artwork.h"
 #include "widgets/InputLimit.h"
 #include "widgets/Picture.h"

@@ -1,7 +1,7 @@
 #include "EditorLayout.h"
 
 #include "archive/Scheda.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 
 #include <QCoreApplication>
 #include <algorithm>

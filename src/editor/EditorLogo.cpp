@@ -3,7 +3,7 @@
 #include "Zoom.h"
 #include "archive/Logo.h"
 #include "archive/ProgramSettings.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Picture.h"
 

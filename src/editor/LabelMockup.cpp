@@ -1,6 +1,6 @@
 #include "LabelMockup.h"
 
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "report/PictureView.h"
 #include "report/ReportPainter.h"
 #include "report/ReportUnits.h"

@@ -17,7 +17,7 @@
 #include "platform/Settings.h"
 #include "printing/LabelPrinting.h"
 #include "printing/LabelSheetTab.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "printing/SheetLayout.h"
 #include "printing/SheetSettings.h"
 #include "printing/StampaEtichetta.h"

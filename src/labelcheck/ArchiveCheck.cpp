@@ -5,7 +5,7 @@
 #include "archive/FileError.h"
 #include "archive/Withdrawn.h"
 #include "backlabel/ELabel.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "archive/Withdrawn.h"
 #include "backlabel/ELabel.h"
 #include "backlabel/Nutrition.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "report/Report.h"
 #include "report/TextView.h"
 

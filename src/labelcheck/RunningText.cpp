@@ -1,5 +1,5 @@
 #include "CheckRules.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "report/Report.h"
 #include "report/TextView.h"
 

@@ -1,6 +1,6 @@
 #include "ArchivePrint.h"
 
-#include "LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "SheetLayout.h"
 #include "SheetSettings.h"
 #include "archive/Archive.h"

@@ -1,7 +1,7 @@
 #include "StampaEtichetta.h"
 
 #include "LabelPrinting.h"
-#include "LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "platform/ProcessFormats.h"
 #include "widgets/Artwork.h"
 #include "widgets/FixedDialog.h"

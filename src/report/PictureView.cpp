@@ -19,7 +19,7 @@ QRectF PictureView::pictureRect() const {
 void PictureView::setPicture(const QImage& picture) {
     // Not transparent: the picture is laid on white once, so no device (a PDF, a print queue)
     // ever has to blend it with what lies below.
-    if (!picture.hasAlphaChannel()) {
+    if (!opaque_ || !picture.hasAlphaChannel()) {
         picture_ = picture;
         return;
     }
@@ -31,7 +31,8 @@ void PictureView::setPicture(const QImage& picture) {
 
 void PictureView::draw(QPainter* painter) const {
     // Whatever was drawn below the view is covered with white.
-    painter->fillRect(geometry(), Qt::white);
+    if (opaque_)
+        painter->fillRect(geometry(), Qt::white);
     if (!picture_.isNull())
         painter->drawImage(pictureRect(), picture_);
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +34,25 @@ QString TextView::expandedText() const {
 
 // The font's metrics as the view prints it, TextScale times enlarged.
 QFontMetricsF TextView::metrics() const {
-    return ReportFontMetrics(font_, fontHeight_);
+    return ReportFontMetrics(font_, printedFontHeight());
+}
+
+qreal TextView::printedFontHeight() const {
+    if (!shrinksToFit() || multiLine_)
+        return fontHeight_;
+    const QString text = expandedText();
+    const qreal width = geometry().width();
+    if (shrunk_ && shrunk_->text == text && shrunk_->font == font_ &&
+        shrunk_->fontHeight == fontHeight_ && shrunk_->width == width)
+        return shrunk_->height;
+    const qreal room = (width - 2 * InsetX) * TextScale;
+    const qreal fitting =
+        LargestFittingHeight(font_, fontHeight_, shrinkXHeight_, [this, &text, room](qreal height) {
+            return ReportFontMetrics(font_, height).horizontalAdvance(text) <= room;
+        });
+    const qreal height = std::max(fitting, std::min(shrinkHeight_, fontHeight_));
+    shrunk_ = Shrunk{text, font_, fontHeight_, width, height};
+    return height;
 }
 
 qreal TextView::lineStep() const {
@@ -67,7 +86,7 @@ void TextView::draw(QPainter* painter) const {
     const int flags = int(hAlign_) | Qt::TextSingleLine | Qt::TextDontClip;
     const qreal step = multiLine_ ? lineStep() : 0;
     painter->scale(1 / TextScale, 1 / TextScale);
-    painter->setFont(ReportFont(font_, fontHeight_, painter->device()->logicalDpiY()));
+    painter->setFont(ReportFont(font_, printedFontHeight(), painter->device()->logicalDpiY()));
     if (!multiLine_) {
         painter->drawText(Enlarged(inner), flags | int(vAlign_), expandedText());
     } else {

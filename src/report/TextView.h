@@ -6,10 +6,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QStringList>
+#include <optional>
 
-/// A text printed inside its rectangle: never wrapped, never shrunk, cut at the view's edges.
-/// One line by default; a multi-line view prints its lines one under the other and may be
-/// split between whole lines across pages.
+/// A text printed inside its rectangle: never wrapped, and cut at the view's edges. One line by
+/// default; a multi-line view prints its lines one under the other and may be split between
+/// whole lines across pages. A one-line view may shrink a text too wide for it (see
+/// setShrinkToFit); by default it never does.
 class TextView : public View {
 public:
     /// Gap between the view's edges and its text, in report units.
@@ -39,6 +41,18 @@ public:
     qreal fontHeight() const { return fontHeight_; }
     void setFontHeight(qreal pixels) { fontHeight_ = pixels; }
 
+    /// A one-line text wider than the view prints smaller, as large as fits, but never with an
+    /// x-height below `minimumXHeight` nor a font height below `minimumHeight` (report units);
+    /// what does not fit even so is cut. A `minimumXHeight` of 0 turns shrinking off.
+    void setShrinkToFit(qreal minimumXHeight, qreal minimumHeight = 0) {
+        shrinkXHeight_ = minimumXHeight;
+        shrinkHeight_ = minimumHeight;
+        shrunk_.reset();
+    }
+    bool shrinksToFit() const { return shrinkXHeight_ > 0; }
+    /// The font height the text prints at: fontHeight, or less when the text shrinks to fit.
+    qreal printedFontHeight() const;
+
     const QColor& textColour() const { return textColour_; }
     void setTextColour(const QColor& colour) { textColour_ = colour; }
 
@@ -66,7 +80,8 @@ public:
     qreal lineStep() const;
     void setLineStep(qreal units) { lineStep_ = units; }
 
-    /// Measured in the font as the view prints it, in report units: the height of its
+    /// Measured in the font as the view prints it (at printedFontHeight), in report units: the
+    /// height of its
     /// lower-case x, the ink of `text` (a tight box around its glyphs, y from the baseline,
     /// upwards negative), and how wide `text` prints.
     qreal xHeight() const;
@@ -89,4 +104,16 @@ private:
     Qt::Alignment vAlign_ = Qt::AlignVCenter;
     bool expressions_ = false;
     qreal lineStep_ = 0.0;
+    qreal shrinkXHeight_ = 0.0;
+    qreal shrinkHeight_ = 0.0;
+    // The height worked out, and for what: a shrinking view is measured and drawn many times
+    // over with the same text, font and width.
+    struct Shrunk {
+        QString text;
+        QFont font;
+        qreal fontHeight;
+        qreal width;
+        qreal height;
+    };
+    mutable std::optional<Shrunk> shrunk_;
 };

@@ -2,7 +2,7 @@
 // labels filled with real texts (one too long for its line, so the cut shows) and a logo,
 // painted at 300 dpi and compared pixel for pixel with pictures kept from before the change.
 #include "platform/ProcessFormats.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "report/PictureView.h"
 #include "report/Report.h"
 #include "report/TextView.h"

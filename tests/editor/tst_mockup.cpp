@@ -5,7 +5,7 @@
 #include "archive/Archive.h"
 #include "editor/Editor.h"
 #include "labelcheck/WineLabels.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "printing/StampaEtichetta.h"
 #include "report/ReportPainter.h"
 #include "report/ReportUnits.h"

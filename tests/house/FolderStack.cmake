@@ -7,6 +7,7 @@ set(stack
     "widgets"
     "report"
     "backlabel"
+    "design"
     "access attachments help printing search"
     "export labelcheck"
     "publish"

@@ -9,7 +9,7 @@
 #include "backlabel/ELabel.h"
 #include "labelcheck/ELabelSite.h"
 #include "labelcheck/LabelCheck.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "report/BarcodeView.h"
 #include "report/ParagraphView.h"
 #include "report/Report.h"

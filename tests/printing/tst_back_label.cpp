@@ -9,7 +9,7 @@
 #include "editor/Editor.h"
 #include "labelcheck/LabelCheck.h"
 #include "printing/BackLabelTemplate.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "report/ReportPainter.h"
 #include "report/ReportUnits.h"
 #include "report/View.h"

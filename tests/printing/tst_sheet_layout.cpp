@@ -3,7 +3,7 @@
 // settings kept in Brindora.ini.
 
 #include "platform/ProcessFormats.h"
-#include "printing/LabelTemplate.h"
+#include "design/LabelTemplate.h"
 #include "printing/SheetLayout.h"
 #include "printing/SheetSettings.h"
 #include "report/PlacedPageView.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Design.h"
 #include "archive/Orientation.h"
 #include "archive/Scheda.h"
 #include "report/Report.h"
@@ -10,11 +11,14 @@
 #include <functional>
 #include <memory>
 
-/// The printed label of an orientation: report "Etichetta Bottiglia" by "Calventi", one A4
-/// portrait page "Page1" with 10 mm margins and no bands, the label in the top-left corner of
-/// the printable area. Print and preview fill the same views by name: the picture `imgLogo`
-/// and the texts `txtCima`, `txtNome`, `txtSottotitolo`, `txtRigo01` to `txtRigo04`,
-/// `txtRosso` and `txtCalce`, which hold placeholders until then.
+/// The printed label in a design: report "Etichetta Bottiglia" by "Calventi", one A4 portrait
+/// page "Page1" with 10 mm margins and no bands, the label in the top-left corner of the
+/// printable area: the artwork (`Sfondo`) first, then the design's shown boxes in drawing
+/// order. Print and preview fill the same views by name: the picture `imgLogo` and the texts
+/// `txtCima`, `txtNome`, `txtSottotitolo`, `txtRigo01` to `txtRigo04`, `txtRosso` and
+/// `txtCalce`, which hold placeholders until then. A box the design hides has no view.
+std::unique_ptr<Report> LabelTemplate(const Design& design);
+/// The label in the standard design of an orientation.
 std::unique_ptr<Report> LabelTemplate(Orientation orientation);
 
 /// The pixels the label's logo box `imgLogo` prints at 300 dots per inch: a logo with more

@@ -3,6 +3,7 @@
 #include "archive/Scheda.h"
 #include "report/PictureView.h"
 #include "report/RectangleView.h"
+#include "report/ReportUnits.h"
 #include "report/TextView.h"
 
 #include <QCoreApplication>
@@ -11,133 +12,83 @@
 
 namespace {
 
-const QColor RoyalBlue(0x41, 0x69, 0xE1);
-const QColor Brown(0xA5, 0x2A, 0x2A);
-
-struct LabelFont {
-    const char* family;
-    bool bold;
-    bool italic;
-    qreal pixels; // at 96 dpi
-    QColor colour;
+// What each text of the card shows until the card fills it: never printed.
+struct Placeholder {
+    const char* view;
+    const char* text;
+};
+const Placeholder Placeholders[] = {
+    {"txtCima", "INTESTAZIONE ETICHETTA"},      {"txtCalce", "TESTO IN CALCE"},
+    {"txtRosso", "TESTO ROSSO IN CALCE"},        {"txtNome", "NOME PRODOTTO"},
+    {"txtSottotitolo", "SOTTOTITOLO"},           {"txtRigo01", "RIGO 1 SOTTO IL SOTTOTITOLO"},
+    {"txtRigo02", "RIGO 2 SOTTO IL SOTTOTITOLO"}, {"txtRigo03", "RIGO 3 SOTTO IL SOTTOTITOLO"},
+    {"txtRigo04", "RIGO 4 SOTTO IL SOTTOTITOLO"},
 };
 
-const LabelFont BandText{"Arial", true, false, 12, Qt::white};
-const LabelFont NameFont{"Times New Roman", true, false, 32, Brown};
-const LabelFont Subtitle{"Times New Roman", true, true, 24, Brown};
-const LabelFont Line{"Times New Roman", false, false, 16, Qt::black};
-const LabelFont BigLine{"Times New Roman", false, false, 32, Qt::black};
-// Called the red line, printed in black.
-const LabelFont RedLine{"Times New Roman", false, false, 40.0 / 3, Qt::black};
+QString PlaceholderOf(const QString& view) {
+    for (const Placeholder& each : Placeholders) {
+        if (view == QLatin1String(each.view))
+            return QString::fromLatin1(each.text);
+    }
+    return {};
+}
 
-enum class Kind { Outline, BlueBand, Text, Logo, Ornament };
+// The smallest x-height a text may shrink to, however small the design lets it go.
+constexpr double MinShrunkXHeightMm = 1.2;
 
-// One view of the label. Both orientations have the same views in the same drawing order;
-// only the geometry differs (report units: left, top, width, height).
-struct LabelView {
-    Kind kind;
-    const char* name;
-    QRectF vertical;
-    QRectF horizontal;
-    const LabelFont* font = nullptr;
-    Qt::Alignment alignment = Qt::AlignHCenter;
-    const char* placeholder = "";
-};
+void AddText(Page& page, const DesignBox& box, const QRectF& geometry) {
+    auto* text = page.addView(std::make_unique<TextView>(box.name, geometry));
+    QFont font(box.family);
+    font.setBold(box.bold);
+    font.setItalic(box.italic);
+    text->setFont(font);
+    // Points to report units (1/96 inch): 4/3.
+    text->setFontHeight(box.points * 4.0 / 3.0);
+    text->setTextColour(box.colour);
+    text->setHorizontalAlignment(box.alignment);
+    text->setText(box.isFixed() ? box.text : PlaceholderOf(box.name));
+    if (box.fit == TextFit::Shrink)
+        text->setShrinkToFit(ReportUnits::FromMm(MinShrunkXHeightMm), box.minimumPoints * 4.0 / 3.0);
+}
 
-// clang-format off
-const LabelView Views[] = {
-    {Kind::Outline, "Shape51",
-     {0, 0, 359.05535, 453.5436},
-     {0, 0, 415.7483, 321.26005}},
-    {Kind::BlueBand, "shpTitolo",
-     {3.77953, 3.77953, 351.49629, 18.89765},
-     {3.77953, 3.77953, 408.18924, 18.89765}},
-    {Kind::Text, "txtCima",
-     {7.55906, 5.66929134, 343.93723, 15.11811024},
-     {7.55906, 5.66929134, 400.63018, 15.11811024},
-     &BandText, Qt::AlignHCenter, "INTESTAZIONE ETICHETTA"},
-    {Kind::BlueBand, "Shape1",
-     {3.77953, 430.86642, 351.49629, 18.89765},
-     {3.77953, 298.58287, 408.18924, 18.89765}},
-    {Kind::Logo, "imgLogo",
-     {3.77952756, 37.79529024, 351.49629, 147.40167},
-     {3.77952756, 30.23623024, 408.18924, 64.25201}},
-    {Kind::Text, "txtCalce",
-     {7.55906, 432.75590551, 343.93723, 15.11811024},
-     {7.55906, 300.47235551, 400.63018, 15.11811024},
-     &BandText, Qt::AlignHCenter, "TESTO IN CALCE"},
-    {Kind::Text, "txtRosso",
-     {3.77953, 234.33086, 351.49629, 15.11811024},
-     {3.77953, 136.06308, 408.18924, 15.11811024},
-     &RedLine, Qt::AlignHCenter, "TESTO ROSSO IN CALCE"},
-    {Kind::Ornament, "Picture1",
-     {3.77953, 253.22851, 351.49629, 170.07885},
-     {101.2913385826772, 226.7718, 215.43321, 34.01577}},
-    {Kind::Text, "txtNome",
-     {3.77953, 195.7795275590551, 351.49629, 34.01576024},
-     {3.77953, 97.51174756, 408.18924, 34.01576024},
-     &NameFont, Qt::AlignHCenter, "NOME PRODOTTO"},
-    {Kind::Text, "txtSottotitolo",
-     {41.57483, 283.46475, 275.90569, 26.45670024},
-     {3.77953, 154.96073, 408.18924, 26.45670024},
-     &Subtitle, Qt::AlignHCenter, "SOTTOTITOLO"},
-    {Kind::Text, "txtRigo01",
-     {52.91342, 317.48052, 253.22851, 16.62992126},
-     {3.77953, 184.44094488, 408.18924, 16.62992126},
-     &Line, Qt::AlignHCenter, "RIGO 1 SOTTO IL SOTTOTITOLO"},
-    {Kind::Text, "txtRigo02",
-     {52.91342, 339.40158457, 253.22851, 16.62992126},
-     {3.77953, 203.33850457, 408.18897638, 16.62992126},
-     &Line, Qt::AlignHCenter, "RIGO 2 SOTTO IL SOTTOTITOLO"},
-    {Kind::Text, "txtRigo03",
-     {41.57483, 362.83488, 136.06308, 37.79529024},
-     {7.55906, 260.78757, 192.75603, 34.01574803},
-     &BigLine, Qt::AlignLeft, "RIGO 3 SOTTO IL SOTTOTITOLO"},
-    {Kind::Text, "txtRigo04",
-     {181.41744, 362.83488, 136.06308, 37.79529024},
-     {215.43321, 260.78757, 192.75603, 34.01574803},
-     &BigLine, Qt::AlignRight, "RIGO 4 SOTTO IL SOTTOTITOLO"},
-};
-// clang-format on
-
-void AddView(Page& page, const LabelView& row, Orientation orientation) {
-    const QString name = QString::fromLatin1(row.name);
-    const QRectF geometry = orientation == Orientation::Verticale ? row.vertical : row.horizontal;
-    switch (row.kind) {
-    case Kind::Outline:
-        page.addView(std::make_unique<RectangleView>(name, geometry));
-        break;
-    case Kind::BlueBand: {
-        auto* band = page.addView(std::make_unique<RectangleView>(name, geometry));
-        band->setFill(RoyalBlue);
-        band->setOutline(RoyalBlue);
+void AddView(Page& page, const Design& design, const DesignBox& box) {
+    const QRectF geometry = ReportUnits::FromMm(box.mm);
+    switch (box.kind) {
+    case BoxKind::Outline:
+    case BoxKind::Band: {
+        auto* rectangle = page.addView(std::make_unique<RectangleView>(box.name, geometry));
+        rectangle->setFill(box.fill);
+        rectangle->setOutline(box.line);
         break;
     }
-    case Kind::Text: {
-        auto* text = page.addView(std::make_unique<TextView>(name, geometry));
-        QFont font(QString::fromLatin1(row.font->family));
-        font.setBold(row.font->bold);
-        font.setItalic(row.font->italic);
-        text->setFont(font);
-        text->setFontHeight(row.font->pixels);
-        text->setTextColour(row.font->colour);
-        text->setHorizontalAlignment(row.alignment);
-        text->setText(QString::fromLatin1(row.placeholder));
+    case BoxKind::Text:
+        AddText(page, box, geometry);
+        break;
+    case BoxKind::Logo:
+        page.addView(std::make_unique<PictureView>(box.name, geometry));
+        break;
+    case BoxKind::Ornament:
+    case BoxKind::Picture: {
+        if (box.picture.isEmpty())
+            break;
+        if (box.picture == u"standard") {
+            page.addView(std::make_unique<PictureView>(box.name, geometry))
+                ->setPicture(LabelOrnament(design.orientation));
+            break;
+        }
+        // A picture of the design lies over what is below it, as drawn.
+        auto* picture = page.addView(std::make_unique<PictureView>(box.name, geometry));
+        picture->setOpaque(false);
+        if (design.files)
+            picture->setPicture(design.files->pictures.value(box.picture));
         break;
     }
-    case Kind::Logo:
-        page.addView(std::make_unique<PictureView>(name, geometry));
-        break;
-    case Kind::Ornament:
-        page.addView(std::make_unique<PictureView>(name, geometry))
-            ->setPicture(LabelOrnament(orientation));
-        break;
     }
 }
 
 } // namespace
 
-std::unique_ptr<Report> LabelTemplate(Orientation orientation) {
+std::unique_ptr<Report> LabelTemplate(const Design& design) {
     auto report = std::make_unique<Report>(QStringLiteral("Etichetta Bottiglia"));
     report->setAuthor(QStringLiteral("Calventi"));
     // One label per A4 portrait sheet, whichever the label's own orientation.
@@ -145,17 +96,34 @@ std::unique_ptr<Report> LabelTemplate(Orientation orientation) {
     page->setPaperSize(QPageSize(QPageSize::A4));
     page->setOrientation(QPageLayout::Portrait);
     page->setMargins(QMarginsF(10, 10, 10, 10));
-    for (const LabelView& row : Views)
-        AddView(*page, row, orientation);
+    if (design.files && !design.files->background.isNull()) {
+        // The artwork under everything, running past the label's edge by the bleed.
+        const double bleed = design.bleedMm;
+        auto* artwork = page->addView(std::make_unique<PictureView>(
+            QStringLiteral("Sfondo"),
+            ReportUnits::FromMm(QRectF(QPointF(-bleed, -bleed),
+                                       LabelSizeMm(design.orientation) +
+                                           QSizeF(2 * bleed, 2 * bleed)))));
+        artwork->setOpaque(false);
+        artwork->setPicture(design.files->background);
+    }
+    for (const DesignBox& box : design.drawingOrder()) {
+        if (box.visible)
+            AddView(*page, design, box);
+    }
     return report;
+}
+
+std::unique_ptr<Report> LabelTemplate(Orientation orientation) {
+    return LabelTemplate(StandardDesign(orientation));
 }
 
 QImage LabelOrnament(Orientation orientation) {
     const bool vertical = orientation == Orientation::Verticale;
     const QSize size = vertical ? QSize(506, 284) : QSize(265, 29);
     // The core has no QtSvg: the image-format plugin renders the SVG at the size asked for.
-    QImageReader reader(vertical ? QStringLiteral(":/assets/printing/ornamento_verticale.svg")
-                                 : QStringLiteral(":/assets/printing/ornamento_orizzontale.svg"));
+    QImageReader reader(vertical ? QStringLiteral(":/assets/design/ornamento_verticale.svg")
+                                 : QStringLiteral(":/assets/design/ornamento_orizzontale.svg"));
     reader.setScaledSize(size);
     const QImage drawn = reader.read();
     if (drawn.isNull())
