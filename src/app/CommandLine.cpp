@@ -28,12 +28,14 @@ const QString PrimaPosizione = QStringLiteral("prima-posizione");
 const QString Pdf = QStringLiteral("pdf");
 const QString Stampante = QStringLiteral("stampante");
 const QString Lato = QStringLiteral("lato");
+const QString Modello = QStringLiteral("modello");
 const QString Pagine = QStringLiteral("pagine");
 const QString Pubblica = QStringLiteral("pubblica");
 const QString Help = QStringLiteral("help");
 
 // The options that only shape a --stampa.
-const QStringList PrintOptions = {Schede, Copie, Foglio, PrimaPosizione, Pdf, Stampante, Lato};
+const QStringList PrintOptions = {Schede,    Copie, Foglio, PrimaPosizione,
+                                  Pdf,       Stampante, Lato, Modello};
 
 constexpr int MostCopies = 999; // as many as the print dialog takes
 
@@ -100,6 +102,12 @@ void SetUp(QCommandLineParser& parser) {
                          "che ne hanno una) o entrambi (ogni fronte seguito dal suo retro nella "
                          "casella successiva)."),
                       Tr("fronte|retro|entrambi")});
+    parser.addOption({Modello,
+                      Tr("Con --stampa: stampa tutte le etichette con il modello dato (Standard, "
+                         "\"Standard, testi adattati\" o un modello della cartella "
+                         "Modelli_Etichette_Verticali o Modelli_Etichette_Orizzontali) invece che "
+                         "con il modello di ogni scheda."),
+                      Tr("nome")});
     parser.addOption(
         {Pagine,
          Tr("Scrive nella cartella E-label, come Genera pagine, la pagina di ogni scheda con "
@@ -219,6 +227,13 @@ std::optional<ArchivePrintJob> PrintJob(const QCommandLineParser& parser, QStrin
             return std::nullopt;
         }
         job.side = *side;
+    }
+    if (parser.isSet(Modello)) {
+        if (parser.value(Modello).trimmed().isEmpty()) {
+            *wrong = Tr("--modello vuole un nome.");
+            return std::nullopt;
+        }
+        job.design = parser.value(Modello).trimmed();
     }
     job.pdf = parser.value(Pdf);
     job.printer = parser.value(Stampante);

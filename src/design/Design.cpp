@@ -1,5 +1,6 @@
 #include "Design.h"
 
+#include "archive/ProgramSettings.h"
 #include "archive/WholeWrite.h"
 
 #include <QCoreApplication>
@@ -545,6 +546,8 @@ QStringList LoadDesignFiles(Design& design) {
         files->background =
             ReadPrintPicture(design.folder.filePath(design.background),
                              PrintPixels(label + QSizeF(2 * bleed, 2 * bleed)), true);
+        const int margin = PrintPixels(QSizeF(bleed, bleed)).width();
+        files->labelBackground = files->background.copy(QRect(QPoint(margin, margin), PrintPixels(label)));
         if (files->background.isNull())
             lacking.append(Tr("lo sfondo \"%1\" manca o non è un'immagine").arg(design.background));
     }
@@ -586,6 +589,14 @@ DesignRead Standing(const Design& design, DesignFile file = DesignFile::Read,
 
 } // namespace
 
+bool IsDesignName(const QString& name) {
+    if (name.trimmed().isEmpty() || name != name.trimmed() || name.startsWith(u'.'))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control;
+    });
+}
+
 DesignRead LoadDesign(const QDir& programFolder, Orientation orientation, const QString& name) {
     if (name.isEmpty() || name == StandardDesignName())
         return Standing(StandardDesign(orientation));
@@ -593,7 +604,8 @@ DesignRead LoadDesign(const QDir& programFolder, Orientation orientation, const 
         return Standing(AdaptedStandardDesign(orientation));
     const QDir folder = DesignFolder(programFolder, orientation);
     QFile file(folder.filePath(name + QStringLiteral(".ini")));
-    if (!file.exists())
+    // A name that would lead out of the folder names no design of it.
+    if (!IsDesignName(name) || !file.exists())
         return Standing(StandardDesign(orientation), DesignFile::Missing);
     if (!file.open(QIODevice::ReadOnly))
         return Standing(StandardDesign(orientation), DesignFile::Damaged, file.errorString());
@@ -611,7 +623,7 @@ DesignRead LoadDesign(const QDir& programFolder, Orientation orientation, const 
 
 bool WriteDesign(const QDir& programFolder, const Design& design) {
     const QString folderName = DesignFolderName(design.orientation);
-    if (design.name.isEmpty() || !programFolder.mkpath(folderName))
+    if (!IsDesignName(design.name) || !programFolder.mkpath(folderName))
         return false;
     QSaveFile file(DesignFolder(programFolder, design.orientation)
                        .filePath(design.name + QStringLiteral(".ini")));
@@ -623,4 +635,42 @@ bool WriteDesign(const QDir& programFolder, const Design& design) {
         return false;
     }
     return CommitWhole(file);
+}
+
+namespace {
+
+QString LastDesignKey(Orientation orientation) {
+    return orientation == Orientation::Verticale ? QStringLiteral("Modelli/Verticale")
+                                                 : QStringLiteral("Modelli/Orizzontale");
+}
+
+} // namespace
+
+QString LastDesign(const QDir& programFolder, Orientation orientation) {
+    const std::optional<SettingValues> values = ReadProgramSettings(programFolder);
+    if (!values)
+        return {};
+    const QString name = values->value(LastDesignKey(orientation)).toString();
+    return name == StandardDesignName() ? QString() : name;
+}
+
+bool KeepLastDesign(const QDir& programFolder, Orientation orientation, const QString& name) {
+    if (LastDesign(programFolder, orientation) == name)
+        return true;
+    return WriteProgramSettings(programFolder, {{LastDesignKey(orientation), name}});
+}
+
+QStringList DesignProblems(const QString& name, Orientation orientation, const DesignRead& read) {
+    const QString folder = DesignFolderName(orientation);
+    if (read.file == DesignFile::Missing)
+        return {Tr("Il modello \"%1\" non è nella cartella %2: l'etichetta si stampa con il "
+                   "modello Standard.")
+                    .arg(name, folder)};
+    if (read.file == DesignFile::Damaged)
+        return {Tr("Il modello \"%1\" della cartella %2 è danneggiato (%3): l'etichetta si "
+                   "stampa con il modello Standard.")
+                    .arg(name, folder, read.error)};
+    if (!read.lacking.isEmpty())
+        return {Tr("Nel modello \"%1\" %2.").arg(name, read.lacking.join(QStringLiteral("; ")))};
+    return {};
 }

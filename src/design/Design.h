@@ -62,6 +62,7 @@ struct DesignBox {
 /// The pictures a design names, read from its folder (see LoadDesignFiles).
 struct DesignPictures {
     QImage background;              ///< the artwork at 300 dpi over the label and its bleed
+    QImage labelBackground;         ///< the same cut at the label's edge
     QMap<QString, QImage> pictures; ///< by file name
 };
 
@@ -131,14 +132,29 @@ DesignRead ReadDesign(QIODevice& device, Orientation orientation);
 /// The file's text: every key of every box, in drawing order, then what `other` keeps.
 QByteArray DesignText(const Design& design);
 
+/// A name a design file may have: not empty, no blanks at its ends, no leading dot, and none of
+/// / \\ : or control characters, so that it names a file of the design folder and nothing else.
+bool IsDesignName(const QString& name);
+
 /// The design `name` of the program folder as a card prints in it, its files read: a built-in
 /// design, or `<name>.ini` in the orientation's design folder. An empty name is the standard.
 /// A design missing or damaged gives the standard design, and says so.
 DesignRead LoadDesign(const QDir& programFolder, Orientation orientation, const QString& name);
 
+/// What is wrong with the design `name` as LoadDesign found it, one sentence each (the file
+/// missing or damaged, and what it lacks); none when nothing is.
+QStringList DesignProblems(const QString& name, Orientation orientation, const DesignRead& read);
+
 /// Reads the files a design names from its folder into `design.files`; what is missing or no
 /// picture is named in the list returned.
 QStringList LoadDesignFiles(Design& design);
+
+/// The design last chosen for a card of the orientation, which a new card takes: kept in the
+/// program folder's settings, `[Modelli]` `Verticale` or `Orizzontale`. Empty: the standard.
+QString LastDesign(const QDir& programFolder, Orientation orientation);
+/// Keeps `name` as the last chosen design, unless it is so already. False when the settings
+/// could not be written.
+bool KeepLastDesign(const QDir& programFolder, Orientation orientation, const QString& name);
 
 /// Writes `design` as `<name>.ini` in the orientation's design folder, creating it; the old
 /// file is replaced only once the new one is whole. False when anything failed.

@@ -88,7 +88,7 @@ void AddView(Page& page, const Design& design, const DesignBox& box) {
 
 } // namespace
 
-std::unique_ptr<Report> LabelTemplate(const Design& design) {
+std::unique_ptr<Report> LabelTemplate(const Design& design, bool bleed) {
     auto report = std::make_unique<Report>(QStringLiteral("Etichetta Bottiglia"));
     report->setAuthor(QStringLiteral("Calventi"));
     // One label per A4 portrait sheet, whichever the label's own orientation.
@@ -96,16 +96,19 @@ std::unique_ptr<Report> LabelTemplate(const Design& design) {
     page->setPaperSize(QPageSize(QPageSize::A4));
     page->setOrientation(QPageLayout::Portrait);
     page->setMargins(QMarginsF(10, 10, 10, 10));
+    // The standard outline's own measure, so that sheets lay every label out as they always
+    // have, whatever a design places past the edge.
+    page->setExtent(ReportUnits::FromMm(
+        StandardDesign(design.orientation).box(QStringLiteral("Shape51"))->mm.size()));
     if (design.files && !design.files->background.isNull()) {
-        // The artwork under everything, running past the label's edge by the bleed.
-        const double bleed = design.bleedMm;
+        // The artwork under everything, past the label's edge by the bleed when asked.
+        const double past = bleed ? design.bleedMm : 0;
         auto* artwork = page->addView(std::make_unique<PictureView>(
             QStringLiteral("Sfondo"),
-            ReportUnits::FromMm(QRectF(QPointF(-bleed, -bleed),
-                                       LabelSizeMm(design.orientation) +
-                                           QSizeF(2 * bleed, 2 * bleed)))));
+            ReportUnits::FromMm(QRectF(QPointF(-past, -past), LabelSizeMm(design.orientation) +
+                                                                   QSizeF(2 * past, 2 * past)))));
         artwork->setOpaque(false);
-        artwork->setPicture(design.files->background);
+        artwork->setPicture(bleed ? design.files->background : design.files->labelBackground);
     }
     for (const DesignBox& box : design.drawingOrder()) {
         if (box.visible)

@@ -17,7 +17,10 @@
 /// order. Print and preview fill the same views by name: the picture `imgLogo` and the texts
 /// `txtCima`, `txtNome`, `txtSottotitolo`, `txtRigo01` to `txtRigo04`, `txtRosso` and
 /// `txtCalce`, which hold placeholders until then. A box the design hides has no view.
-std::unique_ptr<Report> LabelTemplate(const Design& design);
+/// With `bleed`, the artwork runs past the label's edge by the design's bleed (for a print
+/// shop); without, it is cut at the edge, as on a label sheet. Either way the page's extent is
+/// the label's size, whatever lies past it.
+std::unique_ptr<Report> LabelTemplate(const Design& design, bool bleed = false);
 /// The label in the standard design of an orientation.
 std::unique_ptr<Report> LabelTemplate(Orientation orientation);
 

@@ -279,6 +279,8 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(new QShortcut(ritiraKeys, this), &QShortcut::activated, ui_->cmdRitira,
             &Picture::clicked);
     connect(ui_->cmdRitira, &Picture::clicked, this, &Editor::cmdRitiraClick);
+    label("lblModello", tr("Modello:"), placed("lblModello").topLeft(), verdana);
+    CreateDesignBox(panel, placed("cboModello"));
 
     Shape* sfoArancione = background("sfoArancione", placed("sfoArancione"));
     sfoArancione->setFill(Coral);

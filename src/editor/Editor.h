@@ -94,6 +94,13 @@ private:
     /// Looks again whether the card on the screen is withdrawn (the search list may have
     /// restored it); the mark stays as it is when the list cannot be read.
     void RefreshWithdrawn();
+    void CreateDesignBox(QWidget* panel, const QRect& place);
+    /// Lists the designs of the program folder in the box, the card's chosen.
+    void FillDesignBox();
+    void cboModelloChange(int index);
+    /// Shows the card in its design (`backLabel.design`): the mock-up, the box and, once per
+    /// design, what is wrong with it.
+    void ShowDesign();
     void btnCaricaFotoClick();
     void btnSalvaFotoClick();
     void btnCancFotoClick();

@@ -43,6 +43,9 @@ void Editor::ClearScreen() {
     ui_->imgFoto->setPicture(imgBianco_);
     ui_->logoAsRead.clear();
     ui_->backLabel = {};
+    // A new card takes the design last chosen for the archive.
+    ui_->backLabel.design = LastDesign(programFolder_, orientation_);
+    ShowDesign();
     SetPosition(QString());
     ui_->boxes[0]->setFocus(Qt::OtherFocusReason);
     MarkUnchanged();
@@ -59,6 +62,7 @@ void Editor::LoadCard(const TScheda& card, int position, bool withdrawn) {
     ShowWithdrawn(withdrawn);
     LoadLogoFor(position);
     LoadBackLabelFor(position);
+    ShowDesign();
     MarkUnchanged();
     RefreshMockup();
 }

@@ -22,6 +22,7 @@ LabelToPrint Editor::Label() const {
         return PreviewText(view);
     };
     label.logo = Logo();
+    label.design = ui_->design;
     const CardPlace place = Place();
     label.backLabel = [this, place](const Report& filled) {
         return FilledBack(filled, place);

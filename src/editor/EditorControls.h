@@ -4,14 +4,17 @@
 
 #include "Editor.h"
 #include "backlabel/BackLabel.h"
+#include "design/Design.h"
 
 #include <QImage>
 #include <QString>
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 
 class CheckLine;
+class QComboBox;
 class InputLimit;
 class LabelMockup;
 class QObject;
@@ -58,4 +61,11 @@ struct Editor::Controls {
     // The card's back label, kept in its own file beside the card; and as it was loaded.
     BackLabel backLabel;
     BackLabel unchangedBackLabel;
+    // The card's design as the mock-up and the print show it, and the box that chooses it.
+    QComboBox* cboModello = nullptr;
+    std::shared_ptr<const Design> design;
+    QString designStamp; // the name and file it was read as
+    // The designs already said to be missing, damaged or short of a file, so that going
+    // through the cards of one design says it once.
+    std::set<QString> toldDesigns;
 };

@@ -8,15 +8,21 @@
 #include <QPainter>
 
 LabelMockup::LabelMockup(Orientation orientation, QWidget* parent)
-    : QWidget(parent)
-    , label_(LabelTemplate(orientation)) {
-    // The label outline is the template's first view: the label's own size.
-    const auto& views = label_->pages().front()->views();
-    labelUnits_ = views.front()->geometry().size();
+    : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetDesign(StandardDesign(orientation));
+}
+
+void LabelMockup::SetDesign(const Design& design) {
+    label_ = LabelTemplate(design);
+    // The page's extent is the label's own size, whatever the design lays past it.
+    labelUnits_ = label_->pages().front()->extent();
+    logoBoxUnits_ = {};
     if (const auto* logo = label_->FindObject<PictureView>(QStringLiteral("imgLogo")))
         logoBoxUnits_ = logo->geometry().size();
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    logoKey_ = -1;
     label_->PrepareReport();
+    update();
 }
 
 LabelMockup::~LabelMockup() = default;
@@ -29,7 +35,7 @@ void LabelMockup::ShowLabel(const std::function<QString(const QString& preview)>
     if (logo.cacheKey() != logoKey_) {
         logoKey_ = logo.cacheKey();
         const qreal scale = devicePixelRatioF() * width() / labelUnits_.width();
-        const QSize box = (logoBoxUnits_ * scale).toSize();
+        const QSize box = (logoBoxUnits_ * scale).toSize().expandedTo(QSize(1, 1));
         const QImage shown =
             logo.isNull() || (logo.width() <= box.width() && logo.height() <= box.height())
                 ? logo

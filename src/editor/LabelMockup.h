@@ -8,6 +8,7 @@
 #include <memory>
 
 class Report;
+struct Design;
 
 /// The editor's live mock-up of the label: the label template of its orientation, filled with
 /// the texts and logo on the screen and painted through the very path that prints it
@@ -22,6 +23,9 @@ public:
     /// and with `logo`, and repaints it.
     void ShowLabel(const std::function<QString(const QString& preview)>& previewText,
                    const QImage& logo);
+
+    /// Builds the label anew in `design`; the texts and the logo come with the next ShowLabel.
+    void SetDesign(const Design& design);
 
     /// The filled label template, as the label check reads it.
     const Report& label() const { return *label_; }

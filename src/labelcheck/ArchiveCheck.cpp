@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <map>
 #include <vector>
 
 namespace {
@@ -49,7 +50,12 @@ ArchiveCheckResult CheckArchive(const QDir& programFolder, Orientation orientati
         // Read only, unlike the screens: checking must neither create an archive nor need
         // the right to write to it.
         Archive archive = OpenArchive(path, ArchiveAccess::ReadOnly);
-        const std::unique_ptr<Report> label = LabelTemplate(orientation);
+        // Each design's label built once, with what the check says of the design itself.
+        struct DesignLabel {
+            std::unique_ptr<Report> label;
+            QStringList told;
+        };
+        std::map<QString, DesignLabel> labels;
         const QString eLabelBase = ReadELabelBase(programFolder);
         const QStringList eLabelLanguages = ReadELabelLanguages(programFolder);
         archive.ReadAllCards([&](int position, const TScheda& card) {
@@ -58,10 +64,19 @@ ArchiveCheckResult CheckArchive(const QDir& programFolder, Orientation orientati
                 return;
             }
             ++cards;
-            FillLabel(*label, QImage(), card);
-            // The card's back label, when it has one, counts with the front.
+            // The card's back label, when it has one, counts with the front; its file keeps
+            // the card's design.
             const BackLabelRead back =
                 ReadBackLabel(BackLabelPath(programFolder, orientation, position));
+            DesignLabel& inDesign = labels[back.backLabel.design];
+            if (!inDesign.label) {
+                const DesignRead read =
+                    LoadDesign(programFolder, orientation, back.backLabel.design);
+                inDesign.label = LabelTemplate(read.design);
+                inDesign.told = DesignProblems(back.backLabel.design, orientation, read);
+            }
+            Report* label = inDesign.label.get();
+            FillLabel(*label, QImage(), card);
             std::vector<Finding> found;
             if (back.backLabel.isEmpty()) {
                 found = CheckLabel(*label, card);
@@ -73,6 +88,8 @@ ArchiveCheckResult CheckArchive(const QDir& programFolder, Orientation orientati
                                       eLabelLanguages};
                 found = CheckLabel(*label, card, filled.get(), &back.backLabel, &place);
             }
+            for (const QString& told : inDesign.told)
+                found.push_back({QString(), told});
             if (back.file == BackLabelFile::Damaged)
                 found.push_back(
                     {QString(), Translated("Il file %1 della retro-etichetta è danneggiato e non "

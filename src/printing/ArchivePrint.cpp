@@ -1,12 +1,13 @@
 #include "ArchivePrint.h"
 
-#include "design/LabelTemplate.h"
 #include "SheetLayout.h"
 #include "SheetSettings.h"
 #include "archive/Archive.h"
 #include "archive/FileError.h"
 #include "archive/Logo.h"
 #include "archive/Withdrawn.h"
+#include "backlabel/BackLabel.h"
+#include "design/LabelTemplate.h"
 #include "report/ReportOutput.h"
 #include "widgets/Artwork.h"
 
@@ -86,6 +87,32 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
 
     // Everything that can be refused is looked at before anything is printed.
     const std::unique_ptr<Report> blank = LabelTemplate(job.orientation);
+    // Designs by name, each read once and said once what is wrong with it.
+    std::map<QString, std::shared_ptr<const Design>> designs;
+    const auto designNamed = [&](const QString& name) -> const Design& {
+        auto& design = designs[name];
+        if (!design) {
+            DesignRead read = LoadDesign(programFolder, job.orientation, name);
+            for (const QString& problem : DesignProblems(name, job.orientation, read))
+                errors << Tr("Attenzione: %1").arg(problem.left(1).toLower() + problem.mid(1)) << '\n';
+            design = std::make_shared<const Design>(std::move(read.design));
+        }
+        return *design;
+    };
+    if (job.design) {
+        // A design asked for by name that cannot be had prints nothing.
+        const DesignRead read = LoadDesign(programFolder, job.orientation, *job.design);
+        if (read.file == DesignFile::Missing)
+            return refuse(ArchivePrintResult::Refused,
+                          Tr("--modello: il modello \"%1\" non è nella cartella %2; ci sono: %3.")
+                              .arg(*job.design, DesignFolderName(job.orientation),
+                                   DesignNames(programFolder, job.orientation)
+                                       .join(QStringLiteral(", "))));
+        if (read.file == DesignFile::Damaged)
+            return refuse(ArchivePrintResult::Refused,
+                          Tr("--modello: il modello \"%1\" è danneggiato (%2).")
+                              .arg(*job.design, read.error));
+    }
     blank->PrepareReport();
     const QSizeF labelMm = LabelSize(blank->preparedPages().front());
     SheetFormat format = ReadSheetFormat(programFolder);
@@ -179,7 +206,14 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
         for (int position : order) {
             auto& [front, back] = filled[position];
             if (!front) {
-                const std::unique_ptr<Report> label = LabelTemplate(job.orientation);
+                // The card's design is kept in its back label's file; a file that does not
+                // read prints the standard design, and the back label (if asked) says so.
+                const QString designName =
+                    job.design ? *job.design
+                               : ReadBackLabel(BackLabelPath(programFolder, job.orientation,
+                                                             position))
+                                     .backLabel.design;
+                const std::unique_ptr<Report> label = LabelTemplate(designNamed(designName));
                 const QString key = QString::number(position);
                 const PictureRead logo = ReadLogo(programFolder, job.orientation, key, logoPixels);
                 // As the editor does: the label prints, with the default picture, and says so.

@@ -39,6 +39,8 @@ struct ArchivePrintJob {
     QString printer;
     /// Which labels of each card: the front, its back label, or each front followed by its back.
     LabelSide side = LabelSide::Front;
+    /// The design every label prints in, by name; none: each card's own design.
+    std::optional<QString> design;
     /// The back label of the card at `position`, filled and prepared, with `front` its filled
     /// front label; null when the card has none. Throws BackLabelUnreadable when its file is
     /// damaged. Needed unless `side` is the front.
@@ -65,7 +67,7 @@ enum class ArchivePrintResult {
 /// Prints the labels of cards of the archive of `job.orientation` in `programFolder` without a
 /// window, as the print dialog's Etichette tab prints one card's label with the same choices:
 /// each card's label filled as the editor shows the card (its texts, and its logo file or the
-/// editor's default picture), laid on the sheets from the first position on and moved by the
+/// editor's default picture) in its design (or `job.design`), laid on the sheets from the first position on and moved by the
 /// printer's correction; with `job.side`, their back labels too (a card without one gives no
 /// back). The archive and the settings are only read. A summary goes to `out`,
 /// what went wrong to `errors`, in Italian.

@@ -134,6 +134,8 @@ std::vector<LabelPlace> LayOutLabels(const SheetFormat& format, QSizeF labelMm, 
 }
 
 QSizeF LabelSize(const PreparedPage& label) {
+    if (!label.extent.isEmpty())
+        return {ReportUnits::ToMm(label.extent.width()), ReportUnits::ToMm(label.extent.height())};
     QPointF far;
     for (const auto& view : label.views) {
         far.setX(std::max(far.x(), view->geometry().right()));
@@ -192,7 +194,7 @@ LabelSheets(const std::vector<std::shared_ptr<const PreparedPage>>& labels,
     for (std::size_t i = 0; i < places.size(); ++i) {
         const LabelPlace& place = places[i];
         while (int(sheets.size()) <= place.Sheet)
-            sheets.push_back({LabelSheetLayout(), {}});
+            sheets.push_back({LabelSheetLayout(), {}, {}});
         sheets.back().views.push_back(std::make_shared<PlacedPageView>(
             QStringLiteral("Etichetta%1").arg(i + 1), labels[i], FromMm(place.Mm.topLeft()),
             FromMm(size), place.Turned));
@@ -203,7 +205,7 @@ LabelSheets(const std::vector<std::shared_ptr<const PreparedPage>>& labels,
 PreparedPage TestSheet(const SheetFormat& format, QSizeF labelMm, QPointF correctionMm,
                        const QString& printer) {
     // Drawn where everything belongs, then moved as a whole by the correction, as labels are.
-    auto drawn = std::make_shared<PreparedPage>(PreparedPage{LabelSheetLayout(), {}});
+    auto drawn = std::make_shared<PreparedPage>(PreparedPage{LabelSheetLayout(), {}, {}});
     SheetDrawing sheet(*drawn);
     const SheetCells cells = CellsOf(format, labelMm);
     for (std::size_t i = 0; i < cells.Cells.size(); ++i) {
@@ -237,7 +239,7 @@ PreparedPage TestSheet(const SheetFormat& format, QSizeF labelMm, QPointF correc
                    lines.join(u'\n'), 10, Qt::black, Qt::AlignHCenter);
     }
     const QSizeF page(SheetWidth, SheetHeight);
-    PreparedPage test{LabelSheetLayout(), {}};
+    PreparedPage test{LabelSheetLayout(), {}, {}};
     test.views.push_back(std::make_shared<PlacedPageView>(
         QStringLiteral("FoglioDiProva"), drawn, FromMm(correctionMm), FromMm(page), false));
     return test;

@@ -25,8 +25,9 @@ struct LabelPlace {
 std::vector<LabelPlace> LayOutLabels(const SheetFormat& format, QSizeF labelMm, int firstPosition,
                                      int count, QPointF correctionMm = {});
 
-/// The size of the label on a prepared label page, in mm: from the corner of its printable
-/// area to the far edges of its views (the label's outline).
+/// The size of the label on a prepared label page, in mm: the page's extent when it gives one,
+/// else from the corner of its printable area to the far edges of its views (the label's
+/// outline).
 QSizeF LabelSize(const PreparedPage& label);
 
 /// A4 portrait without margins: the page of every label sheet and of the test sheet.

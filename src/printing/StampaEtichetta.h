@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/Orientation.h"
+#include "design/Design.h"
 
 #include <QDialog>
 #include <QDir>
@@ -20,6 +21,8 @@ struct LabelToPrint {
     std::function<QString(const QString& view)> text;
     /// The logo; a null image prints the built-in picture.
     QImage logo;
+    /// The design the label prints in; null: the standard design.
+    std::shared_ptr<const Design> design;
     /// Builds the card's back label, filled and prepared, from the filled front; may be empty,
     /// and may give nothing for a card without a back label.
     std::function<std::unique_ptr<Report>(const Report& label)> backLabel;

@@ -30,6 +30,11 @@ public:
     /// The printable area in report units.
     QSizeF printableSize() const;
 
+    /// The size of what the page shows, in report units, when views may lie past it (see
+    /// PreparedPage::extent); empty by default.
+    const QSizeF& extent() const { return extent_; }
+    void setExtent(const QSizeF& units) { extent_ = units; }
+
     /// Takes `band` over and returns it.
     Band* addBand(std::unique_ptr<Band> band);
     const std::vector<std::unique_ptr<Band>>& bands() const { return bands_; }
@@ -39,4 +44,5 @@ private:
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
     QMarginsF margins_{10, 10, 10, 10};
     std::vector<std::unique_ptr<Band>> bands_;
+    QSizeF extent_;
 };

@@ -12,6 +12,9 @@
 struct PreparedPage {
     QPageLayout layout;
     std::vector<std::shared_ptr<const View>> views;
+    /// The size of what the sheet shows, in report units, when its page gives one (a label
+    /// whose pictures or texts may lie past its edge); empty otherwise.
+    QSizeF extent;
 
     /// The first view called `name` on this sheet, or null.
     const View* find(const QString& name) const;

@@ -149,7 +149,7 @@ private:
     bool fits(const BandPiece& piece) const { return y_ + piece.height <= height_ + Epsilon; }
 
     void newSheet() {
-        sheets_.push_back(PreparedPage{layout_, {}});
+        sheets_.push_back(PreparedPage{layout_, {}, page_.extent()});
         for (const auto& view : page_.views())
             sheets_.back().views.push_back(Copy(*view));
         y_ = 0;
