@@ -414,7 +414,11 @@ DesignRead ReadDesign(QIODevice& device, Orientation orientation) {
     base.builtIn = false;
     base.name.clear();
     base.folder = QDir();
-    return ReadOver(device, std::move(base));
+    DesignRead read = ReadOver(device, std::move(base));
+    // Nothing of a damaged file is taken: its cards print in the standard design.
+    if (read.file == DesignFile::Damaged)
+        read.design = StandardDesign(orientation);
+    return read;
 }
 
 QByteArray DesignText(const Design& design) {

@@ -159,6 +159,13 @@ QString VolumeSuggestion(const Report& label, const QString& example);
 /// view's own name.
 QString Noun(const QString& view);
 
+// --- Where the texts stand
+
+/// Each text of the front that prints outside the label or within 2 mm of its edge, or with
+/// less than 3:1 contrast (WCAG) against what lies under it: the paper, a band, the design's
+/// artwork.
+void CheckPlacement(const Report& label, std::vector<Finding>& findings);
+
 // --- The back label and its codes
 
 /// What the back label's boxes and codes lack: each box that does not print whole, a

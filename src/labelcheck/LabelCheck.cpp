@@ -111,6 +111,7 @@ std::vector<Finding> CheckLabel(const Report& label, const TScheda& card, const 
     };
 
     examine(FrontText(label), Noun);
+    CheckPlacement(label, onTexts);
     if (back)
         CheckBackLabel(
             *back, backLabel, card, place,

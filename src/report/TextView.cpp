@@ -74,6 +74,28 @@ qreal TextView::textWidth(const QString& text) const {
     return metrics().horizontalAdvance(text) / TextScale;
 }
 
+QRectF TextView::printedInk() const {
+    const QString text = expandedText();
+    if (text.isEmpty())
+        return {};
+    if (multiLine_)
+        return geometry();
+    const QFontMetricsF fm = metrics();
+    const QRectF inner = geometry().adjusted(InsetX, InsetY, -InsetX, -InsetY);
+    const qreal advance = fm.horizontalAdvance(text) / TextScale;
+    qreal x = inner.left();
+    if (hAlign_ & Qt::AlignHCenter)
+        x = inner.center().x() - advance / 2;
+    else if (hAlign_ & Qt::AlignRight)
+        x = inner.right() - advance;
+    // One line's height centred in the box, or at its top, as drawText lays it.
+    const qreal lineHeight = (fm.ascent() + fm.descent()) / TextScale;
+    const qreal top = vAlign_ & Qt::AlignVCenter ? inner.center().y() - lineHeight / 2 : inner.top();
+    const qreal baseline = top + fm.ascent() / TextScale;
+    const QRectF ink = inkBounds(text).translated(x, baseline);
+    return ink.intersected(geometry());
+}
+
 void TextView::draw(QPainter* painter) const {
     const QRectF box = geometry();
     painter->save();

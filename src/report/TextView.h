@@ -87,6 +87,9 @@ public:
     qreal xHeight() const;
     QRectF inkBounds(const QString& text) const;
     qreal textWidth(const QString& text) const;
+    /// Where the ink of the view's text lands, in report units, within the view's edges that
+    /// cut it; empty for no text. A multi-line view gives its whole rectangle.
+    QRectF printedInk() const;
 
     void draw(QPainter* painter) const override;
     std::unique_ptr<View> clone() const override;

@@ -1,7 +1,9 @@
 // Designs as files and as printed labels: a design written by hand reads as it says, writes back
 // what it read with what Brindora does not know, a damaged one is refused whole, and a label in
 // a design prints its boxes, artwork, fixed texts and pictures where the design puts them.
+#include "archive/Scheda.h"
 #include "design/Design.h"
+#include "labelcheck/LabelCheck.h"
 #include "design/LabelTemplate.h"
 #include "platform/ProcessFormats.h"
 #include "printing/SheetLayout.h"
@@ -128,6 +130,7 @@ private slots:
     void labelPrintsWhereTheDesignSays();
     void artworkFromAPdfPage();
     void pdfHoldsTheArtworkOnce();
+    void checkFindsTextsOffTheLabelNearItsEdgeOrHardToRead();
 };
 
 void TestDesign::handWrittenDesignReadsAsItSays() {
@@ -432,6 +435,57 @@ void TestDesign::pdfHoldsTheArtworkOnce() {
     }
     QCOMPARE(objects.size(), 4);
     QCOMPARE(QSet<QString>(objects.begin(), objects.end()).size(), 1);
+}
+
+void TestDesign::checkFindsTextsOffTheLabelNearItsEdgeOrHardToRead() {
+    QTemporaryDir temp;
+    const QDir program(temp.path());
+    QVERIFY(program.mkpath(QStringLiteral("Modelli_Etichette_Verticali")));
+    const QDir folder = DesignFolder(program, Orientation::Verticale);
+    // A pale artwork over the top half of the label, white below.
+    QImage artwork(950, 1200, QImage::Format_RGB32);
+    artwork.fill(Qt::white);
+    QPainter(&artwork).fillRect(0, 0, 950, 600, QColor(0xF4, 0xE3, 0xC1));
+    QVERIFY(artwork.save(folder.filePath(QStringLiteral("carta.png"))));
+    QFile file(folder.filePath(QStringLiteral("Prova.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Modello]\nSfondo=carta.png\n"
+               // Half off the right edge.
+               "[txtNome]\nX=70\nY=20\nLarghezza=40\nAltezza=9\nAllineamento=sinistra\n"
+               // A line 1 mm from the left edge.
+               "[txtRigo02]\nX=0\nY=90\nLarghezza=60\nAltezza=5\nAllineamento=sinistra\n"
+               // Pale yellow on the pale artwork.
+               "[txtRosso]\nColore=#FFF2A8\nY=40\n"
+               // A motto in its place.
+               "[Testo1]\nTesto=Dal 1898\nX=30\nY=30\nLarghezza=35\nAltezza=6\n");
+    file.close();
+    const Design design = LoadDesign(program, Orientation::Verticale, QStringLiteral("Prova")).design;
+    auto label = LabelTemplate(design);
+    const auto set = [&label](const char* view, const QString& text) {
+        label->FindObject<TextView>(QLatin1String(view))->setText(text);
+    };
+    for (const char* view : {"txtCima", "txtSottotitolo", "txtRigo01", "txtRigo03", "txtRigo04",
+                             "txtCalce"})
+        set(view, QString());
+    set("txtNome", QStringLiteral("Soave Classico"));
+    set("txtRigo02", QStringLiteral("Prodotto in Italia"));
+    set("txtRosso", QStringLiteral("Contiene solfiti"));
+    QStringList placement;
+    for (const Finding& finding : CheckLabel(*label, TScheda{})) {
+        if (finding.text.contains(u"modello"))
+            placement << finding.view + QStringLiteral(": ") + finding.text;
+    }
+    QCOMPARE(placement,
+             (QStringList{
+                 QStringLiteral("txtRosso: La riga rossa \"Contiene solfiti\" si legge a fatica: "
+                                "il contrasto con quello che ha sotto è 1,1:1, ne serve almeno "
+                                "3:1. Cambia il colore del testo o dello sfondo nel modello."),
+                 QStringLiteral("txtNome: Il nome \"Soave Classico\" esce dall'etichetta: in "
+                                "stampa una parte resta fuori. Sposta il suo riquadro nel "
+                                "modello."),
+                 QStringLiteral("txtRigo02: La seconda riga \"Prodotto in Italia\" è a meno di 2 "
+                                "mm dal bordo dell'etichetta, dove il taglio può portarlo via. "
+                                "Spostalo più all'interno nel modello.")}));
 }
 
 QTEST_MAIN(TestDesign)
