@@ -74,14 +74,25 @@ void CheckLine::ListFindings() {
             line.isEmpty() ? finding.text : QStringLiteral("%1: %2").arg(line, finding.text), list);
         item->setData(Qt::UserRole, finding.view);
     }
+    if (!remedy_.isEmpty()) {
+        auto* item = new QListWidgetItem(remedy_, list);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        item->setData(Qt::UserRole + 1, true);
+    }
     connect(list, &QListWidget::itemEntered, list,
             [list](QListWidgetItem* item) { list->setCurrentItem(item); });
     const auto choose = [this, popup](const QListWidgetItem* item) {
         if (!popup->isVisible())
             return; // a click that also activates: chosen once
         const QString view = item->data(Qt::UserRole).toString();
+        const bool remedy = item->data(Qt::UserRole + 1).toBool();
         popup->close();
-        emit findingChosen(view);
+        if (remedy)
+            emit remedyChosen();
+        else
+            emit findingChosen(view);
     };
     connect(list, &QListWidget::itemClicked, this, choose);
     connect(list, &QListWidget::itemActivated, this, choose);

@@ -17,12 +17,18 @@ public:
     void ShowFindings(std::vector<Finding> findings);
     const std::vector<Finding>& findings() const { return findings_; }
 
+    /// A command offered at the end of the list of findings (empty: none).
+    void SetRemedy(const QString& remedy) { remedy_ = remedy; }
+
 signals:
     /// The user chose a finding about the text view `view` (empty: about no line).
     void findingChosen(const QString& view);
+    /// The user chose the command offered with the findings.
+    void remedyChosen();
 
 private:
     void ListFindings();
 
     std::vector<Finding> findings_;
+    QString remedy_;
 };

@@ -338,6 +338,7 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     ui_->hints[ui_->checkLine] = tr(
         "Verifica dell'etichetta secondo le norme UE sul vino: fai clic per l'elenco dei rilievi.");
     connect(ui_->checkLine, &CheckLine::findingChosen, this, &Editor::GoToLine);
+    connect(ui_->checkLine, &CheckLine::remedyChosen, this, &Editor::UseAdaptedDesign);
     ui_->checkPause = new QTimer(this);
     ui_->checkPause->setSingleShot(true);
     ui_->checkPause->setInterval(400);

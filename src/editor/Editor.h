@@ -98,6 +98,9 @@ private:
     /// Lists the designs of the program folder in the box, the card's chosen.
     void FillDesignBox();
     void cboModelloChange(int index);
+    /// The check's remedy for texts the standard design cuts: the standard design with the
+    /// texts adapted, chosen as in the box.
+    void UseAdaptedDesign();
     /// Shows the card in its design (`backLabel.design`): the mock-up, the box and, once per
     /// design, what is wrong with it.
     void ShowDesign();

@@ -42,8 +42,16 @@ void Editor::RefreshMockup() {
 void Editor::CheckCard() {
     const CardPlace place = Place();
     const std::unique_ptr<Report> back = FilledBack(ui_->mockup->label(), place);
-    ui_->checkLine->ShowFindings(CheckLabel(ui_->mockup->label(), Card(), back.get(),
-                                            back ? &ui_->backLabel : nullptr, &place));
+    std::vector<Finding> findings = CheckLabel(ui_->mockup->label(), Card(), back.get(),
+                                               back ? &ui_->backLabel : nullptr, &place);
+    // A text the standard design cuts may print whole in the one whose texts shrink to fit.
+    const bool cut = std::any_of(findings.begin(), findings.end(), [](const Finding& finding) {
+        return finding.cut && !BackLabelViews.contains(finding.view);
+    });
+    ui_->checkLine->SetRemedy(cut && ui_->backLabel.design.isEmpty()
+                                  ? tr("Usa il modello con i testi adattati")
+                                  : QString());
+    ui_->checkLine->ShowFindings(std::move(findings));
 }
 
 void Editor::GoToLine(const QString& view) {

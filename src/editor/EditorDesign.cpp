@@ -54,6 +54,12 @@ void Editor::cboModelloChange(int index) {
     ShowDesign();
 }
 
+void Editor::UseAdaptedDesign() {
+    const int index = ui_->cboModello->findText(AdaptedStandardDesignName());
+    ui_->cboModello->setCurrentIndex(index);
+    cboModelloChange(index);
+}
+
 void Editor::ShowDesign() {
     const QString name = ui_->backLabel.design;
     // Going from card to card of one design reads it once, unless its file changed since.

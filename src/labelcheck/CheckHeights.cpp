@@ -227,7 +227,8 @@ std::optional<Finding> CutText(const TextView& view, const QString& noun) {
     return Finding{view.name(),
                    Translated("%1 \"%2\" supera di %3 mm il suo spazio e in stampa il testo viene "
                               "tagliato %4: accorcialo.")
-                       .arg(noun, text, Italian().toString(shown, 'f', 1), Translated(side))};
+                       .arg(noun, text, Italian().toString(shown, 'f', 1), Translated(side)),
+                   true};
 }
 
 QString VolumeSuggestion(const Report& label, const QString& example) {

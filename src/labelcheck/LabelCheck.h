@@ -49,6 +49,7 @@ double VolumeInCentilitres(const QString& volume);
 struct Finding {
     QString view; ///< the label's text view it is about; empty for a particular the label lacks
     QString text;
+    bool cut = false; ///< a text wider than its box, which the box's edges cut in print
 };
 
 /// Where a card is kept, for what the check reads beside it: the page of its electronic label.
