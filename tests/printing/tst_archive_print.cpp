@@ -137,6 +137,7 @@ private slots:
     void backLabelPrintedShortIsSaid();
     void withdrawnCardsAreNotPrinted_data();
     void withdrawnCardsAreNotPrinted();
+    void eachCardPrintsInItsDesignOrTheOneAsked();
 
 private:
     // Prints the card at `position` from the editor's print dialog, as a user does.
@@ -730,6 +731,106 @@ void TestArchivePrint::withdrawnCardsAreNotPrinted() {
     QCOMPARE(QFile::exists(pdf), !printed.isEmpty());
     QCOMPARE(FileBytes(listPath), list);
     QCOMPARE(FileBytes(folder_->path(Vertical)), Cards);
+}
+
+
+namespace {
+
+// A design of the winery, written here: the name large, bold, teal, in DejaVu Serif, high on
+// the label; no blue bands.
+const QByteArray TealDesign = "[Modello]\nNome=Cantina\n"
+                              "[shpTitolo]\nVisibile=0\n[Shape1]\nVisibile=0\n"
+                              "[txtNome]\nX=10\nY=20\nLarghezza=75\nAltezza=15\n"
+                              "Carattere=DejaVu Serif\nPunti=30\nGrassetto=1\nColore=#008B8B\n";
+
+int Pixels(const QImage& page, const QRectF& mm, int dpi, const std::function<bool(QRgb)>& match) {
+    int count = 0;
+    const QRect box(QPoint(int(mm.left() / 25.4 * dpi), int(mm.top() / 25.4 * dpi)),
+                    QPoint(int(mm.right() / 25.4 * dpi), int(mm.bottom() / 25.4 * dpi)));
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            count += match(page.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool Near(QRgb c, QColor want) {
+    return std::abs(qRed(c) - want.red()) < 40 && std::abs(qGreen(c) - want.green()) < 40 &&
+           std::abs(qBlue(c) - want.blue()) < 40;
+}
+
+} // namespace
+
+// A card prints in the design its file names, another in the standard; --modello prints every
+// card in the one asked, and a design that is not there prints nothing.
+void TestArchivePrint::eachCardPrintsInItsDesignOrTheOneAsked() {
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Modelli_Etichette_Verticali/Cantina.ini")),
+                       TealDesign));
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Retro_Etichette_Verticali/Retro_1.ini")),
+                       "[Modello]\nNome=Cantina\n"));
+    const QString pdf = folder_->path(QStringLiteral("lotto.pdf"));
+    const QStringList print = {QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                               QStringLiteral("--schede"), QStringLiteral("1,2"),
+                               QStringLiteral("--foglio"), QStringLiteral("singolo"),
+                               QStringLiteral("--pdf"), QStringLiteral("lotto.pdf")};
+    const auto teal = [](QRgb c) { return Near(c, QColor(0x00, 0x8B, 0x8B)); };
+    const auto blue = [](QRgb c) { return Near(c, QColor(0x41, 0x69, 0xE1)); };
+    // On a single sheet the label lies 10 mm in from the corner.
+    const QRectF designName(20, 30, 75, 15);
+    const QRectF standardName(11, 61.8, 93, 9);
+
+    ProgramRun run = folder_->Brindora(print);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QList<PdfPage> words = ReadPdfWords(pdf);
+    QCOMPARE(words.size(), 2);
+    const auto placeOf = [&words](int page, const QString& word) {
+        for (const PdfWord& each : words[page].words) {
+            if (each.text == word)
+                return each.mm;
+        }
+        return QRectF();
+    };
+    QVERIFY(designName.contains(placeOf(0, QStringLiteral("Collina")).center()));
+    QVERIFY(standardName.contains(placeOf(1, QStringLiteral("Pianura")).center()));
+    QList<QImage> pages = RasterisePdf(pdf, 100);
+    QVERIFY(Pixels(pages[0], designName, 100, teal) > 200);
+    QCOMPARE(Pixels(pages[0], QRectF(10, 10, 95, 120), 100, blue), 0);
+    QVERIFY(Pixels(pages[1], QRectF(10, 10, 95, 120), 100, blue) > 1000);
+    // The design's font, embedded.
+    const ProgramRun fonts = RunProgram(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY2(fonts.out.contains(QStringLiteral("DejaVuSerif-Bold")), qPrintable(fonts.out));
+    for (const QString& line : fonts.out.split(u'\n')) {
+        if (line.contains(QStringLiteral("DejaVuSerif-Bold")))
+            QVERIFY2(line.simplified().split(u' ').contains(QStringLiteral("yes")), qPrintable(line));
+    }
+
+    // Every card in the design asked for.
+    run = folder_->Brindora(print + QStringList{QStringLiteral("--modello"), QStringLiteral("Standard")});
+    QCOMPARE(run.exitCode, 0);
+    words = ReadPdfWords(pdf);
+    QVERIFY(standardName.contains(placeOf(0, QStringLiteral("Collina")).center()));
+    pages = RasterisePdf(pdf, 100);
+    QVERIFY(Pixels(pages[0], QRectF(10, 10, 95, 120), 100, blue) > 1000);
+
+    // A design that is not there: nothing printed, and the ones there are named.
+    QVERIFY(QFile::remove(pdf));
+    run = folder_->Brindora(print + QStringList{QStringLiteral("--modello"), QStringLiteral("Nessuno")});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QStringLiteral("--modello: il modello \"Nessuno\" non è nella cartella "
+                                     "Modelli_Etichette_Verticali; ci sono: Standard, Standard, "
+                                     "testi adattati, Cantina.\n"));
+    QVERIFY(!QFile::exists(pdf));
+
+    // A card whose design is gone prints in the standard, and is told.
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Retro_Etichette_Verticali/Retro_2.ini")),
+                       "[Modello]\nNome=Sparito\n"));
+    run = folder_->Brindora(print);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringLiteral("Attenzione: il modello \"Sparito\" non è nella cartella "
+                                     "Modelli_Etichette_Verticali: l'etichetta si stampa con il "
+                                     "modello Standard.\n"));
+    pages = RasterisePdf(pdf, 100);
+    QVERIFY(Pixels(pages[1], QRectF(10, 10, 95, 120), 100, blue) > 1000);
 }
 
 QTEST_MAIN(TestArchivePrint)
