@@ -64,9 +64,12 @@ void AddView(Page& page, const Design& design, const DesignBox& box) {
     case BoxKind::Text:
         AddText(page, box, geometry);
         break;
-    case BoxKind::Logo:
-        page.addView(std::make_unique<PictureView>(box.name, geometry));
+    case BoxKind::Logo: {
+        auto* logo = page.addView(std::make_unique<PictureView>(box.name, geometry));
+        // Over a design's artwork the logo shows as it is, with no white box around it.
+        logo->setOpaque(!design.files || design.files->background.isNull());
         break;
+    }
     case BoxKind::Ornament:
     case BoxKind::Picture: {
         if (box.picture.isEmpty())

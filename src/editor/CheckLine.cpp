@@ -5,6 +5,7 @@
 #include "widgets/WrappedList.h"
 
 #include <QFrame>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -74,25 +75,15 @@ void CheckLine::ListFindings() {
             line.isEmpty() ? finding.text : QStringLiteral("%1: %2").arg(line, finding.text), list);
         item->setData(Qt::UserRole, finding.view);
     }
-    if (!remedy_.isEmpty()) {
-        auto* item = new QListWidgetItem(remedy_, list);
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
-        item->setData(Qt::UserRole + 1, true);
-    }
+
     connect(list, &QListWidget::itemEntered, list,
             [list](QListWidgetItem* item) { list->setCurrentItem(item); });
     const auto choose = [this, popup](const QListWidgetItem* item) {
         if (!popup->isVisible())
             return; // a click that also activates: chosen once
         const QString view = item->data(Qt::UserRole).toString();
-        const bool remedy = item->data(Qt::UserRole + 1).toBool();
         popup->close();
-        if (remedy)
-            emit remedyChosen();
-        else
-            emit findingChosen(view);
+        emit findingChosen(view);
     };
     connect(list, &QListWidget::itemClicked, this, choose);
     connect(list, &QListWidget::itemActivated, this, choose);
@@ -100,6 +91,16 @@ void CheckLine::ListFindings() {
     layout->setContentsMargins(popup->frameWidth(), popup->frameWidth(), popup->frameWidth(),
                                popup->frameWidth());
     layout->addWidget(list);
+    // A command that mends the findings, under them: a command, not one more finding.
+    if (!remedy_.isEmpty()) {
+        auto* remedy = new QPushButton(remedy_, popup);
+        remedy->setObjectName(QStringLiteral("btnRimedio"));
+        connect(remedy, &QPushButton::clicked, this, [this, popup] {
+            popup->close();
+            emit remedyChosen();
+        });
+        layout->addWidget(remedy);
+    }
 
     // Under the line, or over it where the screen ends first; always inside the screen.
     const QRect screen = this->screen()->availableGeometry().adjusted(ScreenMargin, ScreenMargin,

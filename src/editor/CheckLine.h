@@ -17,7 +17,7 @@ public:
     void ShowFindings(std::vector<Finding> findings);
     const std::vector<Finding>& findings() const { return findings_; }
 
-    /// A command offered at the end of the list of findings (empty: none).
+    /// A command offered under the list of findings, as a button (empty: none).
     void SetRemedy(const QString& remedy) { remedy_ = remedy; }
 
 signals:

@@ -29,9 +29,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -203,6 +205,58 @@ QImage PrintedLabel(const Report& label, QSizeF labelMm) {
     return image;
 }
 
+// A design of the guide's own making in the sample folder: a cream paper with a burgundy frame
+// as its artwork, the texts in burgundy, a motto and a medal, no bands and no ornament.
+Design SampleDesign(const QDir& folder) {
+    if (!folder.mkpath(DesignFolderName(Orientation::Verticale)))
+        throw std::runtime_error("cannot make the sample design's folder");
+    const QDir designs = DesignFolder(folder, Orientation::Verticale);
+    const QColor burgundy(0x6B, 0x1E, 0x2E);
+    QImage paper(1122, 1417, QImage::Format_RGB32);
+    paper.fill(QColor(0xF6, 0xEE, 0xDC));
+    {
+        QPainter painter(&paper);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(burgundy, 10));
+        painter.drawRect(QRectF(35, 35, 1052, 1347));
+        painter.setPen(QPen(burgundy, 3));
+        painter.drawRect(QRectF(60, 60, 1002, 1297));
+    }
+    QImage medal(300, 300, QImage::Format_ARGB32);
+    medal.fill(Qt::transparent);
+    {
+        QPainter painter(&medal);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0xD4, 0xAF, 0x37));
+        painter.setPen(QPen(QColor(0x9C, 0x7A, 0x1C), 12));
+        painter.drawEllipse(QRectF(12, 12, 276, 276));
+        painter.setPen(QPen(QColor(0x9C, 0x7A, 0x1C), 6));
+        painter.drawEllipse(QRectF(60, 60, 180, 180));
+    }
+    QFile file(designs.filePath(QStringLiteral("Colle dei Gelsi.ini")));
+    if (!paper.save(designs.filePath(QStringLiteral("carta.png"))) ||
+        !medal.save(designs.filePath(QStringLiteral("medaglia.png"))) ||
+        !file.open(QIODevice::WriteOnly) ||
+        file.write("[Modello]\nNome=Colle dei Gelsi\nSfondo=carta.png\n"
+                   "[Shape51]\nVisibile=0\n[shpTitolo]\nVisibile=0\n[Shape1]\nVisibile=0\n"
+                   "[Picture1]\nImmagine=\n"
+                   "[txtCima]\nX=6\nY=7\nLarghezza=68\nColore=#6B1E2E\nAdatta=riduci\n[txtCalce]\nY=109\nColore=#6B1E2E\n"
+                   "[imgLogo]\nY=18\nAltezza=26\n[txtNome]\nY=50\nColore=#6B1E2E\n"
+                   "[txtSottotitolo]\nColore=#6B1E2E\n"
+                   "[Testo1]\nTesto=Dal 1898\nX=20\nY=44.5\nLarghezza=55\nAltezza=5\n"
+                   "Corsivo=1\nColore=#6B1E2E\n"
+                   "[Immagine1]\nImmagine=medaglia.png\nX=78\nY=5\nLarghezza=12\n"
+                   "Altezza=12\n") < 0 ||
+        !file.flush())
+        throw std::runtime_error("cannot write the sample design");
+    file.close();
+    const DesignRead read =
+        LoadDesign(folder, Orientation::Verticale, QStringLiteral("Colle dei Gelsi"));
+    if (read.file != DesignFile::Read || !read.lacking.isEmpty())
+        throw std::runtime_error("the sample design does not read");
+    return read.design;
+}
+
 // The test sheet of the sample's sheet format, as printed on paper without correction.
 QImage TestSheetPicture(QSizeF labelMm) {
     constexpr int Dpi = 200;
@@ -266,6 +320,9 @@ int main(int argc, char* argv[]) {
         FillLabel(*filled, label.logo, label.text);
         filled->PrepareReport();
         const QSizeF labelMm = LabelSize(filled->preparedPages().front());
+        std::unique_ptr<Report> designed = LabelTemplate(SampleDesign(folder));
+        FillLabel(*designed, label.logo, label.text);
+        designed->PrepareReport();
 
         // The pictures of the guide, in the order they appear: topic, paragraph they follow,
         // caption, and how the screen is shown.
@@ -296,6 +353,13 @@ int main(int argc, char* argv[]) {
              [&] {
                  TrovaEtichette frmTrova(Orientation::Verticale, folder, &frmVerticali);
                  return Grab(frmTrova);
+             }},
+            {HelpTopic::Design, 1,
+             QT_TRANSLATE_NOOP("Guida", "La stessa scheda nel modello di una cantina: una grafica "
+                                        "di sfondo, i testi in un altro colore, un motto e una "
+                                        "medaglia"),
+             [&] {
+                 return PrintedLabel(*designed, labelMm);
              }},
             {HelpTopic::Export, 2,
              QT_TRANSLATE_NOOP("Guida", "L'esportazione dell'archivio in Microsoft Excel"),

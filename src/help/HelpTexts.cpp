@@ -485,6 +485,59 @@ const std::vector<Entry>& Entries() {
                  "della retro-etichetta che non riescono a stampare tutto il loro testo anche "
                  "con i caratteri più piccoli ammessi."),
          }},
+
+        {HelpTopic::Design,
+         QT_TRANSLATE_NOOP("Guida", "Il modello dell'etichetta"),
+         {
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Ogni scheda stampa la sua etichetta in un modello: dove sta ogni riquadro "
+                 "dell'etichetta e come si stampa (carattere, dimensione, colore, allineamento), "
+                 "una grafica di sfondo e testi e immagini fissi, uguali su ogni scheda (un "
+                 "motto, una medaglia, un secondo logo). La casella Modello, sulla fascia delle "
+                 "note, sceglie il modello della scheda con un clic: l'etichetta sulla destra "
+                 "della finestra si mostra subito nel modello, e l'anteprima, la stampa, i fogli "
+                 "di etichette e la stampa da terminale lo seguono."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Standard è l'etichetta come Brindora l'ha sempre stampata. Standard, testi "
+                 "adattati ha lo stesso aspetto, ma un testo troppo lungo per il suo riquadro si "
+                 "stampa più piccolo invece di essere tagliato (mai sotto 1,2 mm di altezza della "
+                 "x, il minimo delle norme), e la riga grande in basso a sinistra ha posto per "
+                 "cifre alte 6 mm, come chiede il volume di una magnum. Quando il controllo trova "
+                 "un testo tagliato su una scheda nel modello Standard, l'elenco dei rilievi "
+                 "finisce con \"Usa il modello con i testi adattati\", che sceglie quel modello "
+                 "per la scheda."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "I modelli della cantina sono file di testo, uno per modello, nella cartella "
+                 "Modelli_Etichette_Verticali (o Modelli_Etichette_Orizzontali) della cartella "
+                 "del programma, con accanto la grafica (un'immagine PNG, JPEG o SVG, oppure la "
+                 "prima pagina di un PDF), le immagini e i file dei caratteri che usano: così "
+                 "una cartella del programma su un disco condiviso porta con sé i suoi modelli "
+                 "interi. Il file README del programma descrive ogni voce del file."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Il modello fa parte della scheda: Salva lo conserva (nel file della "
+                 "retro-etichetta della scheda, non nel suo record), Duplica lo copia e una "
+                 "scheda nuova prende il modello scelto per ultimo. Un modello il cui file manca "
+                 "o è danneggiato, o che nomina un'immagine o un carattere che non c'è, viene "
+                 "segnalato quando la scheda compare: l'etichetta si stampa nel modello Standard, "
+                 "o con il carattere che ne prende il posto, e la scheda conserva il nome del suo "
+                 "modello, così rimettendo a posto il file il modello torna."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Il controllo dell'etichetta misura i testi come si stampano nel modello, e "
+                 "segnala un testo che esce dall'etichetta, che sta a meno di 2 mm dal bordo, "
+                 "dove il taglio può portarlo via, o che si legge a fatica perché ha troppo poco "
+                 "contrasto con quello che ha sotto (meno di 3:1): le norme chiedono che le "
+                 "indicazioni obbligatorie siano facilmente leggibili."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Da terminale, brindora --stampa verticali --modello \"Standard, testi "
+                 "adattati\" stampa tutte le etichette in quel modello invece che nel modello di "
+                 "ogni scheda."),
+         }},
     };
     return entries;
 }

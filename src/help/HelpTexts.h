@@ -14,6 +14,7 @@ enum class HelpTopic {
     LabelSheets, ///< label sheets, the printer's correction and printing from a terminal
     LabelCheck,  ///< the label check of the editor, the preview and the terminal
     BackLabel,   ///< the back label: ingredients, energy, nutrition, packaging, printing
+    Design,      ///< the label's design: the built-in ones, the winery's, what the check says
 };
 
 /// A help topic: its title and its paragraphs, in Italian.

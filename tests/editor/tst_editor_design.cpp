@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -262,21 +263,21 @@ void TestEditorDesign::cutTextOffersTheAdaptedDesign() {
     QTRY_VERIFY(cut());
 
     QTest::mouseClick(line, Qt::LeftButton);
-    auto* list = editor_->findChild<QListWidget*>(QStringLiteral("lstRilievi"));
-    QTRY_VERIFY(list && list->isVisible());
-    QListWidgetItem* remedy = list->item(list->count() - 1);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto* remedy =
+        QApplication::activePopupWidget()->findChild<QPushButton*>(QStringLiteral("btnRimedio"));
+    QVERIFY(remedy && remedy->isVisible());
     QCOMPARE(remedy->text(), QStringLiteral("Usa il modello con i testi adattati"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(remedy).center());
+    QTest::mouseClick(remedy, Qt::LeftButton);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(Box()->currentText(), QStringLiteral("Standard, testi adattati"));
     QTRY_VERIFY(!cut());
     // Chosen, it is offered no more.
     QTest::mouseClick(line, Qt::LeftButton);
-    list = editor_->findChild<QListWidget*>(QStringLiteral("lstRilievi"));
-    QTRY_VERIFY(list && list->isVisible());
-    for (int i = 0; i < list->count(); ++i)
-        QVERIFY(list->item(i)->text() != QStringLiteral("Usa il modello con i testi adattati"));
-    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(!popup->findChild<QPushButton*>(QStringLiteral("btnRimedio")));
+    QTest::keyClick(popup->findChild<QListWidget*>(QStringLiteral("lstRilievi")), Qt::Key_Escape);
     // Leaving the changed card asks; No leaves it unsaved.
     boxes_->setAnswer(QMessageBox::No);
     editor_.reset();

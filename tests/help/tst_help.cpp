@@ -172,6 +172,7 @@ void TestHelp::topicsHaveTheirTitlesAndParagraphs_data() {
     QTest::addColumn<int>("paragraphs");
     QTest::newRow("general") << HelpTopic::General << "Uno sguardo a Brindora" << 23;
     QTest::newRow("editor") << HelpTopic::Editor << "Gestione delle etichette" << 15;
+    QTest::newRow("design") << HelpTopic::Design << "Il modello dell'etichetta" << 6;
     QTest::newRow("export") << HelpTopic::Export
                             << "Esportazione archivio etichette in Microsoft Excel" << 4;
     QTest::newRow("label sheets") << HelpTopic::LabelSheets
@@ -216,7 +217,8 @@ void TestHelp::generalTopicTakesInTheEditorTopic() {
     // the others but the general one.
     QCOMPARE(HelpTopics(), (QList<HelpTopic>{HelpTopic::General, HelpTopic::Editor,
                                              HelpTopic::Export, HelpTopic::LabelSheets,
-                                             HelpTopic::LabelCheck, HelpTopic::BackLabel}));
+                                             HelpTopic::LabelCheck, HelpTopic::BackLabel,
+                                             HelpTopic::Design}));
     for (HelpTopic topic : HelpTopics()) {
         if (topic == HelpTopic::General)
             continue;
@@ -506,6 +508,7 @@ void TestHelp::listOfTopicsShowsEachTopic_data() {
                                   << HelpTopic::LabelSheets;
     QTest::newRow("label check") << 4 << "Controllo dell'etichetta" << HelpTopic::LabelCheck;
     QTest::newRow("back label") << 5 << "La retro-etichetta" << HelpTopic::BackLabel;
+    QTest::newRow("design") << 6 << "Il modello dell'etichetta" << HelpTopic::Design;
 }
 
 void TestHelp::listOfTopicsShowsEachTopic() {
@@ -519,6 +522,7 @@ void TestHelp::listOfTopicsShowsEachTopic() {
         "4. Fogli di etichette e correzione della stampante",
         "5. Controllo dell'etichetta",
         "6. La retro-etichetta",
+        "7. Il modello dell'etichetta",
     };
 
     // The help asked for with F1 in an editor: its own topic, then the one chosen in the list.
