@@ -34,8 +34,8 @@ const QString Pubblica = QStringLiteral("pubblica");
 const QString Help = QStringLiteral("help");
 
 // The options that only shape a --stampa.
-const QStringList PrintOptions = {Schede,    Copie, Foglio, PrimaPosizione,
-                                  Pdf,       Stampante, Lato, Modello};
+const QStringList PrintOptions = {Schede, Copie,     Foglio, PrimaPosizione,
+                                  Pdf,    Stampante, Lato,   Modello};
 
 constexpr int MostCopies = 999; // as many as the print dialog takes
 

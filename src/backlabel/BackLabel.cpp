@@ -24,10 +24,8 @@ const QString ModelloSection = QStringLiteral("Modello");
 const QString FreeMark = QStringLiteral("libero:");
 const QString Negligible = QStringLiteral("trascurabile");
 // The sections this version reads, in the order it writes them.
-const QStringList KnownSections{Retro,  Analisi,
-                                Nutrizione, Imballaggio,
-                                Codici, IngredientiSection,
-                                ModelloSection};
+const QStringList KnownSections{
+    Retro, Analisi, Nutrizione, Imballaggio, Codici, IngredientiSection, ModelloSection};
 
 const char* const AnalyteKeys[AnalyteCount] = {"Alcol", "Zuccheri", "Acidita", "Glicerolo"};
 const char* const NutrientKeys[NutrientCount] = {"EnergiaKJ",   "EnergiaKcal", "Grassi",   "Saturi",

@@ -10,8 +10,8 @@
 #include <QFontInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -34,11 +34,13 @@ struct CardBox {
     BoxKind kind;
 };
 const CardBox CardBoxes[] = {
-    {"Shape51", BoxKind::Outline},     {"shpTitolo", BoxKind::Band},    {"txtCima", BoxKind::Text},
-    {"Shape1", BoxKind::Band},         {"imgLogo", BoxKind::Logo},      {"txtCalce", BoxKind::Text},
-    {"txtRosso", BoxKind::Text},       {"Picture1", BoxKind::Ornament}, {"txtNome", BoxKind::Text},
-    {"txtSottotitolo", BoxKind::Text}, {"txtRigo01", BoxKind::Text},    {"txtRigo02", BoxKind::Text},
-    {"txtRigo03", BoxKind::Text},      {"txtRigo04", BoxKind::Text},
+    {"Shape51", BoxKind::Outline}, {"shpTitolo", BoxKind::Band},
+    {"txtCima", BoxKind::Text},    {"Shape1", BoxKind::Band},
+    {"imgLogo", BoxKind::Logo},    {"txtCalce", BoxKind::Text},
+    {"txtRosso", BoxKind::Text},   {"Picture1", BoxKind::Ornament},
+    {"txtNome", BoxKind::Text},    {"txtSottotitolo", BoxKind::Text},
+    {"txtRigo01", BoxKind::Text},  {"txtRigo02", BoxKind::Text},
+    {"txtRigo03", BoxKind::Text},  {"txtRigo04", BoxKind::Text},
 };
 
 // Where a new fixed object lands before it is given a place: drawn over the card's boxes.
@@ -46,8 +48,8 @@ constexpr int FixedOrder = 100;
 
 // `Testo1`, `Immagine2`…: the kind of a fixed object's section, or none.
 std::optional<BoxKind> FixedKind(const QString& section) {
-    for (const auto& [prefix, kind] : {std::pair{u"Testo", BoxKind::Text},
-                                       std::pair{u"Immagine", BoxKind::Picture}}) {
+    for (const auto& [prefix, kind] :
+         {std::pair{u"Testo", BoxKind::Text}, std::pair{u"Immagine", BoxKind::Picture}}) {
         const QStringView stem(prefix);
         if (!section.startsWith(stem))
             continue;
@@ -267,14 +269,14 @@ DesignRead ReadOver(QIODevice& device, Design base) {
         const QString where = Tr("riga %1").arg(lineNumber);
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
             section = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            if (const std::optional<BoxKind> kind = FixedKind(section); kind && !design.box(section))
+            if (const std::optional<BoxKind> kind = FixedKind(section);
+                kind && !design.box(section))
                 design.boxes.append(FixedBox(section, *kind, int(design.boxes.size())));
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
         if (section.isEmpty() || equals <= 0)
-            return damaged(Tr("%1: \"%2\" non è né una sezione né una chiave")
-                               .arg(where, trimmed));
+            return damaged(Tr("%1: \"%2\" non è né una sezione né una chiave").arg(where, trimmed));
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
         const QString wrong =
@@ -312,9 +314,9 @@ const Design& BuiltIn(Orientation orientation, bool adapted) {
     static const std::array<std::array<Design, 2>, 2> designs = [] {
         std::array<std::array<Design, 2>, 2> made;
         for (const Orientation each : {Orientation::Verticale, Orientation::Orizzontale}) {
-            const QString suffix =
-                each == Orientation::Verticale ? QStringLiteral("_Verticale.ini")
-                                               : QStringLiteral("_Orizzontale.ini");
+            const QString suffix = each == Orientation::Verticale
+                                       ? QStringLiteral("_Verticale.ini")
+                                       : QStringLiteral("_Orizzontale.ini");
             Design skeleton;
             skeleton.orientation = each;
             skeleton.folder = QDir(QStringLiteral(":/assets/design"));
@@ -448,7 +450,8 @@ QByteArray DesignText(const Design& design) {
             WriteLine(out, "Colore", ColourText(box.colour));
             WriteLine(out, "Allineamento", QString::fromLatin1(AlignmentWord(box.alignment)));
             WriteLine(out, "Adatta",
-                      box.fit == TextFit::Shrink ? QStringLiteral("riduci") : QStringLiteral("taglia"));
+                      box.fit == TextFit::Shrink ? QStringLiteral("riduci")
+                                                 : QStringLiteral("taglia"));
             WriteLine(out, "PuntiMinimi", PointsText(box.minimumPoints));
         }
         if (HasColours(box)) {
@@ -481,7 +484,8 @@ QSize PrintPixels(QSizeF mm) {
 QImage Covering(const QImage& picture, QSize size) {
     if (picture.isNull())
         return {};
-    const QImage scaled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage scaled =
+        picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
                        size.width(), size.height());
 }
@@ -496,9 +500,9 @@ QImage ReadPrintPicture(const QString& path, QSize size, bool cover) {
         const QSizeF page = pdf.pagePointSize(0);
         if (page.isEmpty())
             return {};
-        const QSize drawn = page.scaled(QSizeF(size), cover ? Qt::KeepAspectRatioByExpanding
-                                                            : Qt::KeepAspectRatio)
-                                .toSize();
+        const QSize drawn =
+            page.scaled(QSizeF(size), cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio)
+                .toSize();
         QImage rendered = pdf.render(0, drawn);
         return cover ? Covering(rendered, size) : rendered;
     }
@@ -507,8 +511,9 @@ QImage ReadPrintPicture(const QString& path, QSize size, bool cover) {
     const QSize own = reader.size();
     if (reader.format() == "svg" && own.isValid())
         reader.setScaledSize(
-            QSizeF(own).scaled(QSizeF(size), cover ? Qt::KeepAspectRatioByExpanding
-                                                   : Qt::KeepAspectRatio).toSize());
+            QSizeF(own)
+                .scaled(QSizeF(size), cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio)
+                .toSize());
     QImage read = reader.read();
     if (read.isNull())
         return {};
@@ -528,11 +533,10 @@ bool StandardFamily(const QString& family) {
 // Loads the font files of a design's folder for this process, once each.
 void LoadFontFiles(const QDir& folder) {
     static std::set<QString> loaded;
-    for (const QFileInfo& file :
-         folder.entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
-                               QStringLiteral("*.ttc"), QStringLiteral("*.TTF"),
-                               QStringLiteral("*.OTF")},
-                              QDir::Files | QDir::Readable)) {
+    for (const QFileInfo& file : folder.entryInfoList(
+             {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc"),
+              QStringLiteral("*.TTF"), QStringLiteral("*.OTF")},
+             QDir::Files | QDir::Readable)) {
         const QString path = file.absoluteFilePath();
         if (loaded.insert(path).second)
             QFontDatabase::addApplicationFont(path);
@@ -551,7 +555,8 @@ QStringList LoadDesignFiles(Design& design) {
             ReadPrintPicture(design.folder.filePath(design.background),
                              PrintPixels(label + QSizeF(2 * bleed, 2 * bleed)), true);
         const int margin = PrintPixels(QSizeF(bleed, bleed)).width();
-        files->labelBackground = files->background.copy(QRect(QPoint(margin, margin), PrintPixels(label)));
+        files->labelBackground =
+            files->background.copy(QRect(QPoint(margin, margin), PrintPixels(label)));
         if (files->background.isNull())
             lacking.append(Tr("lo sfondo \"%1\" manca o non è un'immagine").arg(design.background));
     }
@@ -559,8 +564,8 @@ QStringList LoadDesignFiles(Design& design) {
         if (!HasPicture(box) || box.picture.isEmpty() || box.picture == Standard ||
             files->pictures.contains(box.picture))
             continue;
-        const QImage picture =
-            ReadPrintPicture(design.folder.filePath(box.picture), PrintPixels(box.mm.size()), false);
+        const QImage picture = ReadPrintPicture(design.folder.filePath(box.picture),
+                                                PrintPixels(box.mm.size()), false);
         if (picture.isNull())
             lacking.append(Tr("l'immagine \"%1\" manca o non è un'immagine").arg(box.picture));
         else
@@ -569,8 +574,8 @@ QStringList LoadDesignFiles(Design& design) {
     LoadFontFiles(design.folder);
     QStringList told;
     for (const DesignBox& box : design.boxes) {
-        if (!IsText(box) || !box.visible || StandardFamily(box.family) || told.contains(box.family) ||
-            QFontDatabase::hasFamily(box.family))
+        if (!IsText(box) || !box.visible || StandardFamily(box.family) ||
+            told.contains(box.family) || QFontDatabase::hasFamily(box.family))
             continue;
         told.append(box.family);
         lacking.append(Tr("il carattere \"%1\" non c'è: si stampa in %2")

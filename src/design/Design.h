@@ -44,8 +44,9 @@ struct DesignBox {
     QColor colour = Qt::black;
     Qt::Alignment alignment = Qt::AlignHCenter;
     TextFit fit = TextFit::Cut;
-    double minimumPoints = 0; ///< the smallest size a shrinking text prints at; 0: as small as readable
-    QString text;             ///< a fixed text's words; for a text of the card, what shows while empty
+    double minimumPoints =
+        0;        ///< the smallest size a shrinking text prints at; 0: as small as readable
+    QString text; ///< a fixed text's words; for a text of the card, what shows while empty
 
     // Outline and bands.
     QColor fill;
@@ -113,9 +114,9 @@ QStringList DesignNames(const QDir& programFolder, Orientation orientation);
 enum class DesignFile { Read, Missing, Damaged };
 
 struct DesignRead {
-    Design design;      ///< the standard design unless the file was read
+    Design design; ///< the standard design unless the file was read
     DesignFile file = DesignFile::Read;
-    QString error;      ///< why a damaged file could not be read (line and what is wrong)
+    QString error;       ///< why a damaged file could not be read (line and what is wrong)
     QStringList lacking; ///< the files it names that are missing or no picture, and fonts not found
 };
 

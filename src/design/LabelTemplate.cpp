@@ -18,10 +18,14 @@ struct Placeholder {
     const char* text;
 };
 const Placeholder Placeholders[] = {
-    {"txtCima", "INTESTAZIONE ETICHETTA"},      {"txtCalce", "TESTO IN CALCE"},
-    {"txtRosso", "TESTO ROSSO IN CALCE"},        {"txtNome", "NOME PRODOTTO"},
-    {"txtSottotitolo", "SOTTOTITOLO"},           {"txtRigo01", "RIGO 1 SOTTO IL SOTTOTITOLO"},
-    {"txtRigo02", "RIGO 2 SOTTO IL SOTTOTITOLO"}, {"txtRigo03", "RIGO 3 SOTTO IL SOTTOTITOLO"},
+    {"txtCima", "INTESTAZIONE ETICHETTA"},
+    {"txtCalce", "TESTO IN CALCE"},
+    {"txtRosso", "TESTO ROSSO IN CALCE"},
+    {"txtNome", "NOME PRODOTTO"},
+    {"txtSottotitolo", "SOTTOTITOLO"},
+    {"txtRigo01", "RIGO 1 SOTTO IL SOTTOTITOLO"},
+    {"txtRigo02", "RIGO 2 SOTTO IL SOTTOTITOLO"},
+    {"txtRigo03", "RIGO 3 SOTTO IL SOTTOTITOLO"},
     {"txtRigo04", "RIGO 4 SOTTO IL SOTTOTITOLO"},
 };
 
@@ -48,7 +52,8 @@ void AddText(Page& page, const DesignBox& box, const QRectF& geometry) {
     text->setHorizontalAlignment(box.alignment);
     text->setText(box.isFixed() ? box.text : PlaceholderOf(box.name));
     if (box.fit == TextFit::Shrink)
-        text->setShrinkToFit(ReportUnits::FromMm(MinShrunkXHeightMm), box.minimumPoints * 4.0 / 3.0);
+        text->setShrinkToFit(ReportUnits::FromMm(MinShrunkXHeightMm),
+                             box.minimumPoints * 4.0 / 3.0);
 }
 
 void AddView(Page& page, const Design& design, const DesignBox& box) {
@@ -109,7 +114,7 @@ std::unique_ptr<Report> LabelTemplate(const Design& design, bool bleed) {
         auto* artwork = page->addView(std::make_unique<PictureView>(
             QStringLiteral("Sfondo"),
             ReportUnits::FromMm(QRectF(QPointF(-past, -past), LabelSizeMm(design.orientation) +
-                                                                   QSizeF(2 * past, 2 * past)))));
+                                                                  QSizeF(2 * past, 2 * past)))));
         artwork->setOpaque(false);
         artwork->setPicture(bleed ? design.files->background : design.files->labelBackground);
     }

@@ -1,6 +1,5 @@
-#include "Editor.h"
-
 #include "CheckLine.h"
+#include "Editor.h"
 #include "EditorControls.h"
 #include "EditorLayout.h"
 #include "LabelMockup.h"

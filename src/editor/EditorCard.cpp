@@ -1,5 +1,4 @@
 #include "Editor.h"
-
 #include "EditorControls.h"
 #include "EditorLayout.h"
 #include "Price.h"

@@ -1,5 +1,4 @@
 #include "Editor.h"
-
 #include "EditorControls.h"
 #include "attachments/AllegaCartella.h"
 #include "export/ExpEtichette.h"
@@ -28,8 +27,8 @@ LabelToPrint Editor::Label() const {
         return FilledBack(filled, place);
     };
     // The preview checks the card as a save would store it, beside the labels it shows.
-    label.previewPanel = [card = Card(), back = ui_->backLabel,
-                          place](const Report& filled, const Report* filledBack) {
+    label.previewPanel = [card = Card(), back = ui_->backLabel, place](const Report& filled,
+                                                                       const Report* filledBack) {
         return std::make_unique<CheckPanel>(
             CheckLabel(filled, card, filledBack, filledBack ? &back : nullptr, &place));
     };

@@ -1,5 +1,4 @@
 #include "Editor.h"
-
 #include "EditorControls.h"
 #include "LabelMockup.h"
 #include "widgets/MessageBox.h"
@@ -63,12 +62,12 @@ void Editor::UseAdaptedDesign() {
 void Editor::ShowDesign() {
     const QString name = ui_->backLabel.design;
     // Going from card to card of one design reads it once, unless its file changed since.
-    const QFileInfo file(DesignFolder(programFolder_, orientation_).filePath(name + QStringLiteral(".ini")));
-    const QString stamp =
-        name + u'\n' +
-        (file.exists() ? file.lastModified().toString(Qt::ISODateWithMs) + u'\n' +
-                             QString::number(file.size())
-                       : QString());
+    const QFileInfo file(
+        DesignFolder(programFolder_, orientation_).filePath(name + QStringLiteral(".ini")));
+    const QString stamp = name + u'\n' +
+                          (file.exists() ? file.lastModified().toString(Qt::ISODateWithMs) + u'\n' +
+                                               QString::number(file.size())
+                                         : QString());
     FillDesignBox();
     if (ui_->design && stamp == ui_->designStamp)
         return;

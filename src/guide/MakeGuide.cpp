@@ -11,13 +11,13 @@
 #include "attachments/AllegaCartella.h"
 #include "backlabel/ELabel.h"
 #include "backlabel/RetroEtichetta.h"
+#include "design/LabelTemplate.h"
 #include "editor/Editor.h"
 #include "export/ExpEtichette.h"
 #include "labelcheck/LabelCheck.h"
 #include "platform/Settings.h"
 #include "printing/LabelPrinting.h"
 #include "printing/LabelSheetTab.h"
-#include "design/LabelTemplate.h"
 #include "printing/SheetLayout.h"
 #include "printing/SheetSettings.h"
 #include "printing/StampaEtichetta.h"
@@ -240,7 +240,8 @@ Design SampleDesign(const QDir& folder) {
         file.write("[Modello]\nNome=Colle dei Gelsi\nSfondo=carta.png\n"
                    "[Shape51]\nVisibile=0\n[shpTitolo]\nVisibile=0\n[Shape1]\nVisibile=0\n"
                    "[Picture1]\nImmagine=\n"
-                   "[txtCima]\nX=6\nY=7\nLarghezza=68\nColore=#6B1E2E\nAdatta=riduci\n[txtCalce]\nY=109\nColore=#6B1E2E\n"
+                   "[txtCima]\nX=6\nY=7\nLarghezza=68\nColore=#6B1E2E\nAdatta=riduci\n[txtCalce]"
+                   "\nY=109\nColore=#6B1E2E\n"
                    "[imgLogo]\nY=18\nAltezza=26\n[txtNome]\nY=50\nColore=#6B1E2E\n"
                    "[txtSottotitolo]\nColore=#6B1E2E\n"
                    "[Testo1]\nTesto=Dal 1898\nX=20\nY=44.5\nLarghezza=55\nAltezza=5\n"
@@ -421,7 +422,8 @@ int main(int argc, char* argv[]) {
                      TakeFromFront(*filled, OpenArchive(folder, Orientation::Verticale).ReadCard(1))
                          .allergens,
                      LoadText(OpenArchive(folder, Orientation::Verticale).ReadCard(1).Lotto),
-                     [](QWidget*, const BackLabel&) {}};
+                     [](QWidget*, const BackLabel&) {
+                     }};
                  RetroEtichetta frmRetro(SampleCodedBackLabel(), context, &frmVerticali);
                  return Grab(frmRetro);
              }},

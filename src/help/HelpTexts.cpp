@@ -444,7 +444,8 @@ const std::vector<Entry>& Entries() {
                  "in Indirizzo delle pagine (inglese, tedesco e francese finché non se ne "
                  "scelgono altre; inglese, tedesco, francese, spagnolo, olandese e polacco sono "
                  "tradotte per intero, nelle altre ciò che manca resta in italiano e il "
-                 "controllo lo dice), con un menu delle lingue in alto, e l'indice index.html; le pagine non hanno script, cookie né pubblicità e si "
+                 "controllo lo dice), con un menu delle lingue in alto, e l'indice index.html; le "
+                 "pagine non hanno script, cookie né pubblicità e si "
                  "leggono bene sul telefono. La cartella va copiata così com'è nel sito, "
                  "all'indirizzo delle pagine. Quando una scheda cambia, il controllo "
                  "dell'etichetta avverte che la sua pagina va generata di nuovo."),

@@ -42,9 +42,8 @@ QColor AverageUnder(const PictureView& view, const QRectF& area) {
     const QRectF placed = view.pictureRect();
     if (picture.isNull() || placed.isEmpty())
         return {};
-    const QRectF inPicture = area.intersected(placed)
-                                 .translated(-placed.topLeft())
-                                 .adjusted(0, 0, 0, 0);
+    const QRectF inPicture =
+        area.intersected(placed).translated(-placed.topLeft()).adjusted(0, 0, 0, 0);
     const double sx = picture.width() / placed.width();
     const double sy = picture.height() / placed.height();
     const QRect pixels = QRect(QPoint(int(inPicture.left() * sx), int(inPicture.top() * sy)),
@@ -76,8 +75,8 @@ bool InStandardPlace(const View& view, QSizeF extent) {
     for (const Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
         const Design& standard = StandardDesign(orientation);
         const DesignBox* box = standard.box(view.name());
-        if (!box || std::abs(ReportUnits::ToMm(extent.width()) -
-                             LabelSizeMm(orientation).width()) > 0.1)
+        if (!box ||
+            std::abs(ReportUnits::ToMm(extent.width()) - LabelSizeMm(orientation).width()) > 0.1)
             continue;
         const QRectF place = ReportUnits::FromMm(box->mm);
         const qreal hair = ReportUnits::FromMm(0.01);
@@ -157,7 +156,8 @@ void CheckPlacement(const Report& label, std::vector<Finding>& findings) {
                  Translated("%1 \"%2\" si legge a fatica: il contrasto con quello che ha sotto è "
                             "%3:1, ne serve almeno %4:1. Cambia il colore del testo o dello "
                             "sfondo nel modello.")
-                     .arg(noun, quoted, Italian().toString(contrast, 'f', 1), Figure(MinContrast))});
+                     .arg(noun, quoted, Italian().toString(contrast, 'f', 1),
+                          Figure(MinContrast))});
     }
 }
 

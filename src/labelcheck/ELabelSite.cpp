@@ -90,7 +90,8 @@ ELabelPagesMade GenerateELabelPages(const QDir& programFolder) {
                                      QDir::toNativeSeparators(
                                          programFolder.relativeFilePath(backPath))));
                     else if (back.backLabel.eLabel) {
-                        pages.push_back(ELabelPageOf(card, back.backLabel, orientation, position, languages));
+                        pages.push_back(
+                            ELabelPageOf(card, back.backLabel, orientation, position, languages));
                         pages.back().listed = withdrawn.count(position) == 0;
                         if (const qsizetype dropped = DroppedFromPage(pages.back()))
                             made.cleaned.append(

@@ -94,7 +94,8 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
         if (!design) {
             DesignRead read = LoadDesign(programFolder, job.orientation, name);
             for (const QString& problem : DesignProblems(name, job.orientation, read))
-                errors << Tr("Attenzione: %1").arg(problem.left(1).toLower() + problem.mid(1)) << '\n';
+                errors << Tr("Attenzione: %1").arg(problem.left(1).toLower() + problem.mid(1))
+                       << '\n';
             design = std::make_shared<const Design>(std::move(read.design));
         }
         return *design;
@@ -103,11 +104,11 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
         // A design asked for by name that cannot be had prints nothing.
         const DesignRead read = LoadDesign(programFolder, job.orientation, *job.design);
         if (read.file == DesignFile::Missing)
-            return refuse(ArchivePrintResult::Refused,
-                          Tr("--modello: il modello \"%1\" non è nella cartella %2; ci sono: %3.")
-                              .arg(*job.design, DesignFolderName(job.orientation),
-                                   DesignNames(programFolder, job.orientation)
-                                       .join(QStringLiteral(", "))));
+            return refuse(
+                ArchivePrintResult::Refused,
+                Tr("--modello: il modello \"%1\" non è nella cartella %2; ci sono: %3.")
+                    .arg(*job.design, DesignFolderName(job.orientation),
+                         DesignNames(programFolder, job.orientation).join(QStringLiteral(", "))));
         if (read.file == DesignFile::Damaged)
             return refuse(ArchivePrintResult::Refused,
                           Tr("--modello: il modello \"%1\" è danneggiato (%2).")
@@ -209,10 +210,10 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                 // The card's design is kept in its back label's file; a file that does not
                 // read prints the standard design, and the back label (if asked) says so.
                 const QString designName =
-                    job.design ? *job.design
-                               : ReadBackLabel(BackLabelPath(programFolder, job.orientation,
-                                                             position))
-                                     .backLabel.design;
+                    job.design
+                        ? *job.design
+                        : ReadBackLabel(BackLabelPath(programFolder, job.orientation, position))
+                              .backLabel.design;
                 const std::unique_ptr<Report> label = LabelTemplate(designNamed(designName));
                 const QString key = QString::number(position);
                 const PictureRead logo = ReadLogo(programFolder, job.orientation, key, logoPixels);

@@ -67,9 +67,9 @@ enum class ArchivePrintResult {
 /// Prints the labels of cards of the archive of `job.orientation` in `programFolder` without a
 /// window, as the print dialog's Etichette tab prints one card's label with the same choices:
 /// each card's label filled as the editor shows the card (its texts, and its logo file or the
-/// editor's default picture) in its design (or `job.design`), laid on the sheets from the first position on and moved by the
-/// printer's correction; with `job.side`, their back labels too (a card without one gives no
-/// back). The archive and the settings are only read. A summary goes to `out`,
-/// what went wrong to `errors`, in Italian.
+/// editor's default picture) in its design (or `job.design`), laid on the sheets from the first
+/// position on and moved by the printer's correction; with `job.side`, their back labels too (a
+/// card without one gives no back). The archive and the settings are only read. A summary goes to
+/// `out`, what went wrong to `errors`, in Italian.
 ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob& job,
                                 QTextStream& out, QTextStream& errors);

@@ -93,8 +93,8 @@ void StampaEtichetta::btnAnnullaClick() {
 void StampaEtichetta::btnStampaClick() {
     // Cancelling the print dialog is no failure; anything that goes wrong on the way is.
     try {
-        std::unique_ptr<Report> repDocumento = label_.design ? LabelTemplate(*label_.design)
-                                                             : LabelTemplate(label_.orientation);
+        std::unique_ptr<Report> repDocumento =
+            label_.design ? LabelTemplate(*label_.design) : LabelTemplate(label_.orientation);
         FillLabel(*repDocumento, imgLogo_->picture(), label_.text);
         repDocumento->PrepareReport();
         const std::unique_ptr<Report> back =

@@ -90,7 +90,8 @@ QRectF TextView::printedInk() const {
         x = inner.right() - advance;
     // One line's height centred in the box, or at its top, as drawText lays it.
     const qreal lineHeight = (fm.ascent() + fm.descent()) / TextScale;
-    const qreal top = vAlign_ & Qt::AlignVCenter ? inner.center().y() - lineHeight / 2 : inner.top();
+    const qreal top =
+        vAlign_ & Qt::AlignVCenter ? inner.center().y() - lineHeight / 2 : inner.top();
     const qreal baseline = top + fm.ascent() / TextScale;
     const QRectF ink = inkBounds(text).translated(x, baseline);
     return ink.intersected(geometry());

@@ -3,8 +3,8 @@
 // a design prints its boxes, artwork, fixed texts and pictures where the design puts them.
 #include "archive/Scheda.h"
 #include "design/Design.h"
-#include "labelcheck/LabelCheck.h"
 #include "design/LabelTemplate.h"
+#include "labelcheck/LabelCheck.h"
 #include "platform/ProcessFormats.h"
 #include "printing/SheetLayout.h"
 #include "report/PictureView.h"
@@ -35,49 +35,48 @@ DesignRead Read(const QByteArray& text, Orientation orientation = Orientation::V
 
 // A design the way a winery's designer might write it by hand: a few keys of a few boxes, a
 // fixed text and picture, a comment, CR LF line ends, and keys of some later version.
-const QByteArray HandWritten =
-    "; Etichetta della cantina\r\n"
-    "[Modello]\r\n"
-    "Nome=Colle dei Gelsi\r\n"
-    "Sfondo=carta.png\r\n"
-    "Abbondanza=3\r\n"
-    "Stagione=autunno\r\n"
-    "\r\n"
-    "[txtNome]\r\n"
-    "X=5\r\n"
-    "Y=50.5\r\n"
-    "Larghezza=85\r\n"
-    "Altezza=12\r\n"
-    "Carattere=DejaVu Serif\r\n"
-    "Punti=30\r\n"
-    "Grassetto=0\r\n"
-    "Corsivo=1\r\n"
-    "Colore=#7a1f2b\r\n"
-    "Allineamento=sinistra\r\n"
-    "Adatta=riduci\r\n"
-    "PuntiMinimi=14\r\n"
-    "Ombra=1\r\n"
-    "\r\n"
-    "[Shape51]\r\n"
-    "Visibile=0\r\n"
-    "\r\n"
-    "[Testo1]\r\n"
-    "Testo=Dal 1898\r\n"
-    "X=10\r\n"
-    "Y=30\r\n"
-    "Larghezza=40\r\n"
-    "Altezza=6\r\n"
-    "Ordine=20\r\n"
-    "\r\n"
-    "[Immagine1]\r\n"
-    "Immagine=medaglia.png\r\n"
-    "X=70\r\n"
-    "Y=70\r\n"
-    "Larghezza=20\r\n"
-    "Altezza=20\r\n"
-    "\r\n"
-    "[Vernice]\r\n"
-    "Zona=oro\r\n";
+const QByteArray HandWritten = "; Etichetta della cantina\r\n"
+                               "[Modello]\r\n"
+                               "Nome=Colle dei Gelsi\r\n"
+                               "Sfondo=carta.png\r\n"
+                               "Abbondanza=3\r\n"
+                               "Stagione=autunno\r\n"
+                               "\r\n"
+                               "[txtNome]\r\n"
+                               "X=5\r\n"
+                               "Y=50.5\r\n"
+                               "Larghezza=85\r\n"
+                               "Altezza=12\r\n"
+                               "Carattere=DejaVu Serif\r\n"
+                               "Punti=30\r\n"
+                               "Grassetto=0\r\n"
+                               "Corsivo=1\r\n"
+                               "Colore=#7a1f2b\r\n"
+                               "Allineamento=sinistra\r\n"
+                               "Adatta=riduci\r\n"
+                               "PuntiMinimi=14\r\n"
+                               "Ombra=1\r\n"
+                               "\r\n"
+                               "[Shape51]\r\n"
+                               "Visibile=0\r\n"
+                               "\r\n"
+                               "[Testo1]\r\n"
+                               "Testo=Dal 1898\r\n"
+                               "X=10\r\n"
+                               "Y=30\r\n"
+                               "Larghezza=40\r\n"
+                               "Altezza=6\r\n"
+                               "Ordine=20\r\n"
+                               "\r\n"
+                               "[Immagine1]\r\n"
+                               "Immagine=medaglia.png\r\n"
+                               "X=70\r\n"
+                               "Y=70\r\n"
+                               "Larghezza=20\r\n"
+                               "Altezza=20\r\n"
+                               "\r\n"
+                               "[Vernice]\r\n"
+                               "Zona=oro\r\n";
 
 QImage Solid(QSize size, QColor colour) {
     QImage image(size, QImage::Format_ARGB32);
@@ -201,23 +200,27 @@ void TestDesign::damagedFileIsRefusedWhole_data() {
     QTest::newRow("not UTF-8") << QByteArray("[txtNome]\nCarattere=Caf\xe8\n")
                                << QStringLiteral("non è un testo UTF-8");
     QTest::newRow("no key") << QByteArray("[txtNome]\nX=5\nlarghezza 85\n")
-                            << QStringLiteral("riga 3: \"larghezza 85\" non è né una sezione né una chiave");
-    QTest::newRow("decimal comma") << QByteArray("[txtNome]\nX=1,5\n")
-                                   << QStringLiteral("riga 2: il valore di X (\"1,5\") non si legge");
+                            << QStringLiteral(
+                                   "riga 3: \"larghezza 85\" non è né una sezione né una chiave");
+    QTest::newRow("decimal comma")
+        << QByteArray("[txtNome]\nX=1,5\n")
+        << QStringLiteral("riga 2: il valore di X (\"1,5\") non si legge");
     QTest::newRow("colour name") << QByteArray("[txtNome]\nColore=red\n")
-                                 << QStringLiteral("riga 2: il valore di Colore (\"red\") non si legge");
+                                 << QStringLiteral(
+                                        "riga 2: il valore di Colore (\"red\") non si legge");
     QTest::newRow("alignment") << QByteArray("[txtRigo01]\nAllineamento=giustificato\n")
                                << QStringLiteral(
                                       "riga 2: il valore di Allineamento (\"giustificato\") non "
                                       "si legge");
     QTest::newRow("switch") << QByteArray("[imgLogo]\nVisibile=si\n")
-                            << QStringLiteral("riga 2: il valore di Visibile (\"si\") non si legge");
-    QTest::newRow("negative size") << QByteArray("[imgLogo]\nLarghezza=-3\n")
-                                   << QStringLiteral(
-                                          "riga 2: il valore di Larghezza (\"-3\") non si legge");
-    QTest::newRow("bleed past 5 mm") << QByteArray("[Modello]\nAbbondanza=6\n")
-                                     << QStringLiteral(
-                                            "riga 2: il valore di Abbondanza (\"6\") non si legge");
+                            << QStringLiteral(
+                                   "riga 2: il valore di Visibile (\"si\") non si legge");
+    QTest::newRow("negative size")
+        << QByteArray("[imgLogo]\nLarghezza=-3\n")
+        << QStringLiteral("riga 2: il valore di Larghezza (\"-3\") non si legge");
+    QTest::newRow("bleed past 5 mm")
+        << QByteArray("[Modello]\nAbbondanza=6\n")
+        << QStringLiteral("riga 2: il valore di Abbondanza (\"6\") non si legge");
     QTest::newRow("picture out of the folder")
         << QByteArray("[Immagine1]\nImmagine=../../logo.png\n")
         << QStringLiteral("riga 2: il valore di Immagine (\"../../logo.png\") non si legge");
@@ -271,7 +274,8 @@ void TestDesign::loadingSaysWhatIsMissing() {
     // Known by its file's name.
     QCOMPARE(cantina.design.name, QStringLiteral("Cantina"));
     QCOMPARE(cantina.lacking.size(), 3);
-    QCOMPARE(cantina.lacking[0], QStringLiteral("lo sfondo \"carta.png\" manca o non è un'immagine"));
+    QCOMPARE(cantina.lacking[0],
+             QStringLiteral("lo sfondo \"carta.png\" manca o non è un'immagine"));
     QCOMPARE(cantina.lacking[1],
              QStringLiteral("l'immagine \"medaglia.png\" manca o non è un'immagine"));
     QVERIFY2(cantina.lacking[2].startsWith(
@@ -286,8 +290,8 @@ void TestDesign::loadingSaysWhatIsMissing() {
                  "Il modello \"Rotto\" della cartella Modelli_Etichette_Verticali è danneggiato "
                  "(riga 2: il valore di Punti (\"tanti\") non si legge): l'etichetta si stampa "
                  "con il modello Standard.")});
-    for (const QString& name : {QStringLiteral("../Fuori"), QStringLiteral("/tmp/x"),
-                                QStringLiteral(".nascosto")})
+    for (const QString& name :
+         {QStringLiteral("../Fuori"), QStringLiteral("/tmp/x"), QStringLiteral(".nascosto")})
         QCOMPARE(int(LoadDesign(program, vertical, name).file), int(DesignFile::Missing));
 }
 
@@ -296,7 +300,8 @@ void TestDesign::adaptedStandardShrinksTextsNoFurtherThanReadable() {
     for (const Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
         auto standard = LabelTemplate(StandardDesign(orientation));
         auto adapted = LabelTemplate(AdaptedStandardDesign(orientation));
-        QCOMPARE(AdaptedStandardDesign(orientation).name, QStringLiteral("Standard, testi adattati"));
+        QCOMPARE(AdaptedStandardDesign(orientation).name,
+                 QStringLiteral("Standard, testi adattati"));
         for (Report* report : {standard.get(), adapted.get()})
             report->FindObject<TextView>(QStringLiteral("txtSottotitolo"))->setText(subtitle);
         const TextView* cut = standard->FindObject<TextView>(QStringLiteral("txtSottotitolo"));
@@ -344,11 +349,16 @@ void TestDesign::labelPrintsWhereTheDesignSays() {
     const DesignRead read = LoadDesign(program, Orientation::Verticale, QStringLiteral("Cantina"));
     QVERIFY2(read.lacking.isEmpty(), qPrintable(read.lacking.join(u'\n')));
 
-    const QImage sheet = Printed(read.design, {{QStringLiteral("txtNome"), QStringLiteral("Barolo")}});
+    const QImage sheet =
+        Printed(read.design, {{QStringLiteral("txtNome"), QStringLiteral("Barolo")}});
     // The name in its colour inside its box, and nowhere else.
     const QRectF name = Bounds(sheet, OnSheet(QRectF(0, 0, 95, 120)), Green);
-    QVERIFY2(OnSheet(QRectF(10, 20, 75, 15)).contains(name), qPrintable(QStringLiteral("%1 %2 %3 %4")
-                 .arg(name.x()).arg(name.y()).arg(name.width()).arg(name.height())));
+    QVERIFY2(OnSheet(QRectF(10, 20, 75, 15)).contains(name),
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(name.x())
+                            .arg(name.y())
+                            .arg(name.width())
+                            .arg(name.height())));
     QVERIFY(name.height() > 6);
     // The artwork fills the label to its edge and, on a sheet, stops there.
     QVERIFY(Artwork(sheet.pixel(Px(10.3), Px(10.3))));
@@ -408,7 +418,8 @@ void TestDesign::pdfHoldsTheArtworkOnce() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Modello]\nSfondo=carta.png\n[Picture1]\nImmagine=\n");
     file.close();
-    const Design design = LoadDesign(program, Orientation::Verticale, QStringLiteral("Carta")).design;
+    const Design design =
+        LoadDesign(program, Orientation::Verticale, QStringLiteral("Carta")).design;
 
     // Four labels of two cards on a sheet, each label built anew as a batch print builds them.
     std::vector<std::shared_ptr<const PreparedPage>> labels;
@@ -428,7 +439,8 @@ void TestDesign::pdfHoldsTheArtworkOnce() {
     QVERIFY(list.waitForFinished());
     // Header lines, then one line per image drawn; the artwork is one object, drawn four times.
     QStringList objects;
-    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(u'\n').mid(2)) {
+    for (const QString& line :
+         QString::fromUtf8(list.readAllStandardOutput()).split(u'\n').mid(2)) {
         const QStringList columns = line.simplified().split(u' ');
         if (columns.size() > 11 && columns[3].toInt() > 1000)
             objects << columns[10] + u' ' + columns[11];
@@ -459,13 +471,14 @@ void TestDesign::checkFindsTextsOffTheLabelNearItsEdgeOrHardToRead() {
                // A motto in its place.
                "[Testo1]\nTesto=Dal 1898\nX=30\nY=30\nLarghezza=35\nAltezza=6\n");
     file.close();
-    const Design design = LoadDesign(program, Orientation::Verticale, QStringLiteral("Prova")).design;
+    const Design design =
+        LoadDesign(program, Orientation::Verticale, QStringLiteral("Prova")).design;
     auto label = LabelTemplate(design);
     const auto set = [&label](const char* view, const QString& text) {
         label->FindObject<TextView>(QLatin1String(view))->setText(text);
     };
-    for (const char* view : {"txtCima", "txtSottotitolo", "txtRigo01", "txtRigo03", "txtRigo04",
-                             "txtCalce"})
+    for (const char* view :
+         {"txtCima", "txtSottotitolo", "txtRigo01", "txtRigo03", "txtRigo04", "txtCalce"})
         set(view, QString());
     set("txtNome", QStringLiteral("Soave Classico"));
     set("txtRigo02", QStringLiteral("Prodotto in Italia"));

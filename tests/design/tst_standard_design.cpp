@@ -1,8 +1,8 @@
 // The standard designs print exactly what the fixed layouts printed before designs were data:
 // labels filled with real texts (one too long for its line, so the cut shows) and a logo,
 // painted at 300 dpi and compared pixel for pixel with pictures kept from before the change.
-#include "platform/ProcessFormats.h"
 #include "design/LabelTemplate.h"
+#include "platform/ProcessFormats.h"
 #include "report/PictureView.h"
 #include "report/Report.h"
 #include "report/TextView.h"
@@ -78,8 +78,7 @@ void TestStandardDesign::standardPrintsAsBefore() {
         ->setPicture(PatternLogo(LogoPrintPixels(Orientation(orientation))));
     for (int i = 0; i < Views.size(); ++i)
         report->FindObject<TextView>(Views[i])->setText(Texts[i]);
-    const QImage printed =
-        PrintedLabel(*report, label).convertToFormat(QImage::Format_RGB32);
+    const QImage printed = PrintedLabel(*report, label).convertToFormat(QImage::Format_RGB32);
     const QImage before =
         QImage(QStringLiteral(FIXTURES "/") + kept).convertToFormat(QImage::Format_RGB32);
     if (printed != before) {

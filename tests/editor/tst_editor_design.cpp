@@ -116,18 +116,17 @@ private:
         return seen;
     }
     QString RetroPath(int position) const {
-        return folder_.filePath(
-            QStringLiteral("%1/Retro_%2.ini")
-                .arg(orientation_ == Orientation::Verticale ? "Retro_Etichette_Verticali"
-                                                            : "Retro_Etichette_Orizzontali")
-                .arg(position));
+        return folder_.filePath(QStringLiteral("%1/Retro_%2.ini")
+                                    .arg(orientation_ == Orientation::Verticale
+                                             ? "Retro_Etichette_Verticali"
+                                             : "Retro_Etichette_Orizzontali")
+                                    .arg(position));
     }
     QString DesignPath(const QString& file) const {
-        return folder_.filePath(
-            QStringLiteral("%1/%2")
-                .arg(orientation_ == Orientation::Verticale ? "Modelli_Etichette_Verticali"
-                                                            : "Modelli_Etichette_Orizzontali",
-                     file));
+        return folder_.filePath(QStringLiteral("%1/%2").arg(orientation_ == Orientation::Verticale
+                                                                ? "Modelli_Etichette_Verticali"
+                                                                : "Modelli_Etichette_Orizzontali",
+                                                            file));
     }
 
     Orientation orientation_ = Orientation::Verticale;
@@ -173,9 +172,9 @@ void TestEditorDesign::cleanup() {
 
 void TestEditorDesign::chosenDesignShowsSavesAndTravels() {
     GoTo(1);
-    QCOMPARE(Listed(), (QStringList{QStringLiteral("Standard"),
-                                    QStringLiteral("Standard, testi adattati"),
-                                    QStringLiteral("Cantina")}));
+    QCOMPARE(Listed(),
+             (QStringList{QStringLiteral("Standard"), QStringLiteral("Standard, testi adattati"),
+                          QStringLiteral("Cantina")}));
     QCOMPARE(Box()->currentText(), QStringLiteral("Standard"));
     QVERIFY(CountIn(Mockup(), RoyalBlue) > 1000);
     QCOMPARE(CountIn(Mockup(), Teal), 0);

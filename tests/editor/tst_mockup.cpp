@@ -3,9 +3,9 @@
 
 #include "app/Application.h"
 #include "archive/Archive.h"
+#include "design/LabelTemplate.h"
 #include "editor/Editor.h"
 #include "labelcheck/WineLabels.h"
-#include "design/LabelTemplate.h"
 #include "printing/StampaEtichetta.h"
 #include "report/ReportPainter.h"
 #include "report/ReportUnits.h"

@@ -215,10 +215,10 @@ void TestHelp::generalTopicTakesInTheEditorTopic() {
 
     // Every topic is listed once, in the order of the guide's chapters, and takes in none of
     // the others but the general one.
-    QCOMPARE(HelpTopics(), (QList<HelpTopic>{HelpTopic::General, HelpTopic::Editor,
-                                             HelpTopic::Export, HelpTopic::LabelSheets,
-                                             HelpTopic::LabelCheck, HelpTopic::BackLabel,
-                                             HelpTopic::Design}));
+    QCOMPARE(HelpTopics(),
+             (QList<HelpTopic>{HelpTopic::General, HelpTopic::Editor, HelpTopic::Export,
+                               HelpTopic::LabelSheets, HelpTopic::LabelCheck, HelpTopic::BackLabel,
+                               HelpTopic::Design}));
     for (HelpTopic topic : HelpTopics()) {
         if (topic == HelpTopic::General)
             continue;

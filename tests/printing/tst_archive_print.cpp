@@ -733,7 +733,6 @@ void TestArchivePrint::withdrawnCardsAreNotPrinted() {
     QCOMPARE(FileBytes(folder_->path(Vertical)), Cards);
 }
 
-
 namespace {
 
 // A design of the winery, written here: the name large, bold, teal, in DejaVu Serif, high on
@@ -771,9 +770,13 @@ void TestArchivePrint::eachCardPrintsInItsDesignOrTheOneAsked() {
     const QStringList print = {QStringLiteral("--stampa"), QStringLiteral("verticali"),
                                QStringLiteral("--schede"), QStringLiteral("1,2"),
                                QStringLiteral("--foglio"), QStringLiteral("singolo"),
-                               QStringLiteral("--pdf"), QStringLiteral("lotto.pdf")};
-    const auto teal = [](QRgb c) { return Near(c, QColor(0x00, 0x8B, 0x8B)); };
-    const auto blue = [](QRgb c) { return Near(c, QColor(0x41, 0x69, 0xE1)); };
+                               QStringLiteral("--pdf"),    QStringLiteral("lotto.pdf")};
+    const auto teal = [](QRgb c) {
+        return Near(c, QColor(0x00, 0x8B, 0x8B));
+    };
+    const auto blue = [](QRgb c) {
+        return Near(c, QColor(0x41, 0x69, 0xE1));
+    };
     // On a single sheet the label lies 10 mm in from the corner.
     const QRectF designName(20, 30, 75, 15);
     const QRectF standardName(11, 61.8, 93, 9);
@@ -801,11 +804,13 @@ void TestArchivePrint::eachCardPrintsInItsDesignOrTheOneAsked() {
     QVERIFY2(fonts.out.contains(QStringLiteral("DejaVuSerif-Bold")), qPrintable(fonts.out));
     for (const QString& line : fonts.out.split(u'\n')) {
         if (line.contains(QStringLiteral("DejaVuSerif-Bold")))
-            QVERIFY2(line.simplified().split(u' ').contains(QStringLiteral("yes")), qPrintable(line));
+            QVERIFY2(line.simplified().split(u' ').contains(QStringLiteral("yes")),
+                     qPrintable(line));
     }
 
     // Every card in the design asked for.
-    run = folder_->Brindora(print + QStringList{QStringLiteral("--modello"), QStringLiteral("Standard")});
+    run = folder_->Brindora(print +
+                            QStringList{QStringLiteral("--modello"), QStringLiteral("Standard")});
     QCOMPARE(run.exitCode, 0);
     words = ReadPdfWords(pdf);
     QVERIFY(standardName.contains(placeOf(0, QStringLiteral("Collina")).center()));
@@ -814,7 +819,8 @@ void TestArchivePrint::eachCardPrintsInItsDesignOrTheOneAsked() {
 
     // A design that is not there: nothing printed, and the ones there are named.
     QVERIFY(QFile::remove(pdf));
-    run = folder_->Brindora(print + QStringList{QStringLiteral("--modello"), QStringLiteral("Nessuno")});
+    run = folder_->Brindora(print +
+                            QStringList{QStringLiteral("--modello"), QStringLiteral("Nessuno")});
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err, QStringLiteral("--modello: il modello \"Nessuno\" non è nella cartella "
                                      "Modelli_Etichette_Verticali; ci sono: Standard, Standard, "

@@ -6,10 +6,10 @@
 
 #include "archive/Orientation.h"
 #include "backlabel/BackLabel.h"
+#include "design/LabelTemplate.h"
 #include "editor/Editor.h"
 #include "labelcheck/LabelCheck.h"
 #include "printing/BackLabelTemplate.h"
-#include "design/LabelTemplate.h"
 #include "report/ReportPainter.h"
 #include "report/ReportUnits.h"
 #include "report/View.h"

@@ -1,5 +1,5 @@
-#include "platform/ProcessFormats.h"
 #include "design/LabelTemplate.h"
+#include "platform/ProcessFormats.h"
 #include "report/PictureView.h"
 #include "report/RectangleView.h"
 #include "report/Report.h"

@@ -2,8 +2,8 @@
 // printer correction), the sheets painted through the report layer, the test sheet, and the
 // settings kept in Brindora.ini.
 
-#include "platform/ProcessFormats.h"
 #include "design/LabelTemplate.h"
+#include "platform/ProcessFormats.h"
 #include "printing/SheetLayout.h"
 #include "printing/SheetSettings.h"
 #include "report/PlacedPageView.h"
@@ -494,8 +494,8 @@ void TestSheetLayout::settingsReadFromTheFile_data() {
     QTest::newRow("damaged file: an unclosed section")
         << QByteArray("[Foglio\nFormato=a4-4\n") << single << QPointF() << QPointF();
     QTest::newRow("not text at all")
-        << QByteArrayLiteral("\x00\xff\xfe[Foglio]\x00=\nFormato\x01=a4-4") << single
-        << QPointF() << QPointF();
+        << QByteArrayLiteral("\x00\xff\xfe[Foglio]\x00=\nFormato\x01=a4-4") << single << QPointF()
+        << QPointF();
 }
 
 void TestSheetLayout::settingsReadFromTheFile() {
