@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -80,8 +81,15 @@ void AddView(Page& page, const Design& design, const DesignBox& box) {
         if (box.picture.isEmpty())
             break;
         if (box.picture == u"standard") {
-            page.addView(std::make_unique<PictureView>(box.name, geometry))
-                ->setPicture(LabelOrnament(design.orientation));
+            auto* ornament = page.addView(std::make_unique<PictureView>(box.name, geometry));
+            // On white paper as it has always printed; over an artwork, with the artwork
+            // showing between its lines.
+            if (design.files && !design.files->background.isNull()) {
+                ornament->setOpaque(false);
+                ornament->setPicture(LabelOrnament(design.orientation, false));
+            } else {
+                ornament->setPicture(LabelOrnament(design.orientation));
+            }
             break;
         }
         // A picture of the design lies over what is below it, as drawn.
@@ -129,7 +137,7 @@ std::unique_ptr<Report> LabelTemplate(Orientation orientation) {
     return LabelTemplate(StandardDesign(orientation));
 }
 
-QImage LabelOrnament(Orientation orientation) {
+QImage LabelOrnament(Orientation orientation, bool onWhite) {
     const bool vertical = orientation == Orientation::Verticale;
     const QSize size = vertical ? QSize(506, 284) : QSize(265, 29);
     // The core has no QtSvg: the image-format plugin renders the SVG at the size asked for.
@@ -142,7 +150,21 @@ QImage LabelOrnament(Orientation orientation) {
     QImage opaque(size, QImage::Format_RGB32);
     opaque.fill(Qt::white);
     QPainter(&opaque).drawImage(0, 0, drawn);
-    return opaque;
+    if (onWhite)
+        return opaque;
+    // The ornament is one ink on white: each pixel is that ink over white by some coverage,
+    // which its blue channel (the ink's darkest) gives back exactly.
+    const QColor ink(0xBC, 0xBA, 0x1F);
+    QImage clear(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(clear.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int alpha = std::clamp((255 - qBlue(in[x])) * 255 / (255 - ink.blue()), 0, 255);
+            out[x] = qRgba(ink.red(), ink.green(), ink.blue(), alpha);
+        }
+    }
+    return clear;
 }
 
 const std::array<LabelText, 9> LabelTexts = {{

@@ -57,6 +57,6 @@ QString LabelLineExample(const QString& view);
 void FillLabel(Report& report, const QImage& logo, const TScheda& card);
 
 /// The fixed ornament of the label (`Picture1`): the frame of the vertical label, 506 x 284
-/// pixels, or the divider of the horizontal one, 265 x 29; opaque, on white. Null if the
-/// picture cannot be read.
-QImage LabelOrnament(Orientation orientation);
+/// pixels, or the divider of the horizontal one, 265 x 29; opaque, on white (or, not
+/// `onWhite`, transparent between its lines). Null if the picture cannot be read.
+QImage LabelOrnament(Orientation orientation, bool onWhite = true);

@@ -208,12 +208,24 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
             auto& [front, back] = filled[position];
             if (!front) {
                 // The card's design is kept in its back label's file; a file that does not
-                // read prints the standard design, and the back label (if asked) says so.
-                const QString designName =
-                    job.design
-                        ? *job.design
-                        : ReadBackLabel(BackLabelPath(programFolder, job.orientation, position))
-                              .backLabel.design;
+                // read prints the standard design, and says so (a back label asked for from
+                // it stops the batch below).
+                QString designName;
+                if (job.design) {
+                    designName = *job.design;
+                } else {
+                    const QString path = BackLabelPath(programFolder, job.orientation, position);
+                    const BackLabelRead read = ReadBackLabel(path);
+                    designName = read.backLabel.design;
+                    if (read.file == BackLabelFile::Damaged && job.side == LabelSide::Front)
+                        errors << Tr("Attenzione: il file %1 della scheda %2 è danneggiato e non "
+                                     "dice il suo modello: l'etichetta è stampata con il "
+                                     "modello Standard.")
+                                      .arg(QDir::toNativeSeparators(
+                                          programFolder.relativeFilePath(path)))
+                                      .arg(position)
+                               << '\n';
+                }
                 const std::unique_ptr<Report> label = LabelTemplate(designNamed(designName));
                 const QString key = QString::number(position);
                 const PictureRead logo = ReadLogo(programFolder, job.orientation, key, logoPixels);

@@ -87,12 +87,10 @@ QImage Solid(QSize size, QColor colour) {
 // The sheet of a label in `design`, filled with `texts` by view, painted at 300 dpi.
 QImage Printed(const Design& design, const QMap<QString, QString>& texts, bool bleed = false) {
     auto report = LabelTemplate(design, bleed);
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        report->FindObject<TextView>(it.key())->setText(it.value());
-    for (const QString& name : {QStringLiteral("txtCima"), QStringLiteral("txtCalce")}) {
-        if (!texts.contains(name))
-            if (auto* view = report->FindObject<TextView>(name))
-                view->setText(QString());
+    for (const DesignBox& box : design.boxes) {
+        if (box.kind == BoxKind::Text && !box.isFixed())
+            if (auto* view = report->FindObject<TextView>(box.name))
+                view->setText(texts.value(box.name));
     }
     return Sheets(*report, Device::Image).value(0);
 }
@@ -374,6 +372,18 @@ void TestDesign::labelPrintsWhereTheDesignSays() {
     QVERIFY(Artwork(bled.pixel(Px(10 - 2.7), Px(60))));
     QVERIFY(Artwork(bled.pixel(Px(60), Px(130 + 2.7))));
     QCOMPARE(Count(bled, QRectF(5, 5, 1.8, 130), Ink), 0);
+
+    // The standard ornament over an artwork lets it show between its lines; on white paper it
+    // stays as it always printed.
+    QFile ornate(folder.filePath(QStringLiteral("Ornato.ini")));
+    QVERIFY(ornate.open(QIODevice::WriteOnly));
+    ornate.write("[Modello]\nSfondo=carta.png\n");
+    ornate.close();
+    const QImage framed =
+        Printed(LoadDesign(program, Orientation::Verticale, QStringLiteral("Ornato")).design, {});
+    QVERIFY(Artwork(framed.pixel(Px(10 + 47.5), Px(10 + 89.5))));
+    const QImage plain = Printed(StandardDesign(Orientation::Verticale), {});
+    QVERIFY(White(plain.pixel(Px(10 + 47.5), Px(10 + 89.5))));
 }
 
 void TestDesign::artworkFromAPdfPage() {

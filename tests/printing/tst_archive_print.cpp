@@ -837,6 +837,16 @@ void TestArchivePrint::eachCardPrintsInItsDesignOrTheOneAsked() {
                                      "modello Standard.\n"));
     pages = RasterisePdf(pdf, 100);
     QVERIFY(Pixels(pages[1], QRectF(10, 10, 95, 120), 100, blue) > 1000);
+
+    // A card whose own file does not read cannot say its design: the standard, told.
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Retro_Etichette_Verticali/Retro_2.ini")),
+                       "[Modello]\nNome Sparito\n"));
+    run = folder_->Brindora(print);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err,
+             QStringLiteral("Attenzione: il file Retro_Etichette_Verticali/Retro_2.ini della "
+                            "scheda 2 è danneggiato e non dice il suo modello: l'etichetta è "
+                            "stampata con il modello Standard.\n"));
 }
 
 QTEST_MAIN(TestArchivePrint)
