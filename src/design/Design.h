@@ -150,6 +150,13 @@ QStringList DesignProblems(const QString& name, Orientation orientation, const D
 /// picture is named in the list returned.
 QStringList LoadDesignFiles(Design& design);
 
+/// Brings a file chosen for a design (an artwork, a picture, a font) into the design's folder
+/// `folder`, so that the folder carries the design whole: the name the design then gives it.
+/// A file already in the folder keeps its name; a copy with the same bytes there is used as it
+/// is; a different file of the same name leaves it alone and takes "name (2).png" and so on.
+/// Empty, with `error` set, when the file cannot be read or the copy cannot be written whole.
+QString AdoptDesignFile(const QDir& folder, const QString& source, QString* error = nullptr);
+
 /// The design last chosen for a card of the orientation, which a new card takes: kept in the
 /// program folder's settings, `[Modelli]` `Verticale` or `Orizzontale`. Empty: the standard.
 QString LastDesign(const QDir& programFolder, Orientation orientation);

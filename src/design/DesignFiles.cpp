@@ -262,3 +262,48 @@ QStringList DesignProblems(const QString& name, Orientation orientation, const D
         return {Tr("Nel modello \"%1\" %2.").arg(name, read.lacking.join(QStringLiteral("; ")))};
     return {};
 }
+
+QString AdoptDesignFile(const QDir& folder, const QString& source, QString* error) {
+    const QFileInfo chosen(source);
+    if (chosen.absoluteDir() == QDir(folder.absolutePath()))
+        return chosen.fileName();
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
+        return {};
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        if (error)
+            *error = in.errorString();
+        return {};
+    }
+    const QString stem = chosen.completeBaseName();
+    const QString suffix = chosen.suffix().isEmpty() ? QString() : u'.' + chosen.suffix();
+    for (int n = 1;; ++n) {
+        const QString name =
+            n == 1 ? stem + suffix : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix);
+        const QString target = folder.filePath(name);
+        QFile there(target);
+        if (there.exists()) {
+            // The same file, copied before: used as it is.
+            if (there.open(QIODevice::ReadOnly) && there.readAll() == bytes)
+                return name;
+            continue;
+        }
+        if (!folder.mkpath(QStringLiteral("."))) {
+            if (error)
+                *error = Tr("la cartella %1 non si crea").arg(folder.path());
+            return {};
+        }
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+            !CommitWhole(out)) {
+            if (error)
+                *error = out.errorString();
+            return {};
+        }
+        return name;
+    }
+}

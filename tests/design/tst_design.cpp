@@ -128,6 +128,7 @@ private slots:
     void artworkFromAPdfPage();
     void pdfHoldsTheArtworkOnce();
     void checkFindsTextsOffTheLabelNearItsEdgeOrHardToRead();
+    void aChosenFileIsBroughtIntoTheDesignFolder();
 };
 
 void TestDesign::handWrittenDesignReadsAsItSays() {
@@ -509,6 +510,42 @@ void TestDesign::checkFindsTextsOffTheLabelNearItsEdgeOrHardToRead() {
                  QStringLiteral("txtRigo02: La seconda riga \"Prodotto in Italia\" è a meno di 2 "
                                 "mm dal bordo dell'etichetta, dove il taglio può portarlo via. "
                                 "Spostalo più all'interno nel modello.")}));
+}
+
+void TestDesign::aChosenFileIsBroughtIntoTheDesignFolder() {
+    QTemporaryDir temp;
+    const QDir program(temp.path());
+    const QDir folder = DesignFolder(program, Orientation::Verticale);
+    const QString desktop = temp.filePath(QStringLiteral("Scrivania"));
+    QVERIFY(QDir().mkpath(desktop));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(desktop + QStringLiteral("/medaglia.png"), "oro");
+    // Copied in, the folder made on the way.
+    QCOMPARE(AdoptDesignFile(folder, desktop + QStringLiteral("/medaglia.png")),
+             QStringLiteral("medaglia.png"));
+    QFile copied(folder.filePath(QStringLiteral("medaglia.png")));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("oro"));
+    copied.close();
+    // The same again: the copy already there.
+    QCOMPARE(AdoptDesignFile(folder, desktop + QStringLiteral("/medaglia.png")),
+             QStringLiteral("medaglia.png"));
+    // Another file of that name leaves the first alone.
+    write(desktop + QStringLiteral("/medaglia.png"), "argento");
+    QCOMPARE(AdoptDesignFile(folder, desktop + QStringLiteral("/medaglia.png")),
+             QStringLiteral("medaglia (2).png"));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("oro"));
+    // A file of the folder keeps its name; one that is not there is told.
+    QCOMPARE(AdoptDesignFile(folder, folder.filePath(QStringLiteral("medaglia.png"))),
+             QStringLiteral("medaglia.png"));
+    QString error;
+    QCOMPARE(AdoptDesignFile(folder, desktop + QStringLiteral("/manca.png"), &error), QString());
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_MAIN(TestDesign)
