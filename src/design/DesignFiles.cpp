@@ -1,4 +1,5 @@
 #include "Design.h"
+
 #include "archive/ProgramSettings.h"
 #include "archive/WholeWrite.h"
 

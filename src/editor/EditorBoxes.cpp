@@ -1,5 +1,6 @@
-#include "CheckLine.h"
 #include "Editor.h"
+
+#include "CheckLine.h"
 #include "EditorControls.h"
 #include "EditorLayout.h"
 #include "LabelMockup.h"

@@ -1,4 +1,5 @@
 #include "Editor.h"
+
 #include "EditorControls.h"
 #include "EditorLayout.h"
 #include "Price.h"

@@ -1,4 +1,5 @@
 #include "Editor.h"
+
 #include "EditorControls.h"
 #include "LabelMockup.h"
 #include "widgets/MessageBox.h"
