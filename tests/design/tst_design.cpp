@@ -191,6 +191,21 @@ void TestDesign::writtenBackAsReadWithWhatBrindoraDoesNotKnow() {
     const Design again = Read(text).design;
     QCOMPARE(DesignText(again), text);
     QCOMPARE(again.other, Read(HandWritten).design.other);
+
+    // Written into the design folder, made on the way, and loaded back by its file's name.
+    QTemporaryDir temp;
+    const QDir program(temp.path());
+    Design named = again;
+    named.name = QStringLiteral("Colle dei Gelsi");
+    QVERIFY(WriteDesign(program, named));
+    QFile written(DesignFolder(program, Orientation::Verticale)
+                      .filePath(QStringLiteral("Colle dei Gelsi.ini")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), text);
+    // A name that would lead out of the folder is written nowhere.
+    named.name = QStringLiteral("../Fuori");
+    QVERIFY(!WriteDesign(program, named));
+    QVERIFY(!QFile::exists(program.filePath(QStringLiteral("Fuori.ini"))));
 }
 
 void TestDesign::damagedFileIsRefusedWhole_data() {
