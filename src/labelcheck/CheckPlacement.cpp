@@ -42,8 +42,7 @@ QColor AverageUnder(const PictureView& view, const QRectF& area) {
     const QRectF placed = view.pictureRect();
     if (picture.isNull() || placed.isEmpty())
         return {};
-    const QRectF inPicture =
-        area.intersected(placed).translated(-placed.topLeft()).adjusted(0, 0, 0, 0);
+    const QRectF inPicture = area.intersected(placed).translated(-placed.topLeft());
     const double sx = picture.width() / placed.width();
     const double sy = picture.height() / placed.height();
     const QRect pixels = QRect(QPoint(int(inPicture.left() * sx), int(inPicture.top() * sy)),
