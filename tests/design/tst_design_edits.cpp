@@ -1,9 +1,11 @@
 // The changes the design screen makes, each a design in, a design out: a drag snapping to the
 // label's lines, another box or the grid; boxes lined up; the drawing order; fixed objects
 // added and removed, card boxes hidden; boxes and designs put back as the standard has them.
+#include "design/DesignChange.h"
 #include "design/DesignEdits.h"
 
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -37,6 +39,7 @@ private slots:
     void drawingOrderSwapsWithTheBoxOverlapped();
     void fixedObjectsComeAndGoCardBoxesHide();
     void restoringPutsBackTheStandard();
+    void aWholeDragIsOneStepToUndo();
 };
 
 void TestDesignEdits::dragSnapsToTheNearestLine_data() {
@@ -146,6 +149,38 @@ void TestDesignEdits::restoringPutsBackTheStandard() {
     QCOMPARE(whole.name, QStringLiteral("Cantina"));
     QVERIFY(!whole.box(QStringLiteral("Testo1")));
     QCOMPARE(whole.boxes, Vertical().boxes);
+}
+
+void TestDesignEdits::aWholeDragIsOneStepToUndo() {
+    Design shown = Vertical();
+    const auto apply = [&shown](const Design& design) {
+        shown = design;
+    };
+    QUndoStack stack;
+    const QString name = QStringLiteral("txtNome");
+    const auto moved = [&shown, &name](double x) {
+        Design next = shown;
+        next.box(name)->mm.moveLeft(x);
+        return next;
+    };
+    // One drag: three steps of the mouse, one step to undo.
+    for (const double x : {3.0, 5.0, 8.0})
+        stack.push(new DesignChange(shown, moved(x), QStringLiteral("Sposta"), apply, 1));
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(shown.box(name)->mm.left(), 8.0);
+    // The next drag is a step of its own, and so is any other change.
+    stack.push(new DesignChange(shown, moved(12), QStringLiteral("Sposta"), apply, 2));
+    stack.push(new DesignChange(shown, Without(shown, name), QStringLiteral("Nascondi"), apply));
+    QCOMPARE(stack.count(), 3);
+    QVERIFY(!shown.box(name)->visible);
+    stack.undo();
+    QVERIFY(shown.box(name)->visible);
+    stack.undo();
+    QCOMPARE(shown.box(name)->mm.left(), 8.0);
+    stack.undo();
+    QCOMPARE(*shown.box(name), *Vertical().box(name));
+    stack.redo();
+    QCOMPARE(shown.box(name)->mm.left(), 8.0);
 }
 
 QTEST_MAIN(TestDesignEdits)
