@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QMap>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -170,24 +169,6 @@ bool TakeKey(BackLabel& backLabel, IngredientKeys& ingredients, const QString& s
     return true;
 }
 
-void WriteLine(QByteArray& out, const char* key, const QString& value) {
-    out += key;
-    out += '=';
-    out += value.toUtf8();
-    out += '\n';
-}
-
-void WriteOther(QByteArray& out, const QList<OtherLine>& other, const QString& section) {
-    for (const OtherLine& line : other) {
-        if (line.section != section)
-            continue;
-        // A line that starts with "=" is no key line: an empty key (" =x", as an editor or
-        // another version may leave) keeps the blank it was read with.
-        out += line.key.isEmpty() ? QByteArray(" ") : line.key.toUtf8();
-        out += '=' + line.value.toUtf8() + '\n';
-    }
-}
-
 // The sections in the order the file is written: the known ones, then those of other versions
 // in the order they first came.
 QStringList SectionOrder(const QList<OtherLine>& other) {
@@ -259,18 +240,14 @@ QString BackLabelPath(const QDir& programFolder, Orientation orientation, int po
 }
 
 BackLabelRead ReadBackLabel(QIODevice& device) {
-    const QByteArray bytes = device.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    const std::optional<QString> text = IniTextOf(device.readAll());
+    if (!text)
         return {{}, BackLabelFile::Damaged};
-    if (text.startsWith(QChar(0xFEFF))) // a byte-order mark an editor may have added
-        text.remove(0, 1);
 
     BackLabel backLabel;
     IngredientKeys ingredients;
     QString section;
-    for (QString line : text.split(u'\n')) {
+    for (QString line : text->split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         const QString trimmed = line.trimmed();
@@ -315,35 +292,37 @@ QByteArray BackLabelText(const BackLabel& backLabel) {
     out += "[Retro]\n";
     // A list still as typed by hand stays so until the user has seen what it reads as.
     const bool typed = !backLabel.ingredientsTyped.isEmpty();
-    WriteLine(
+    WriteIniLine(
         out, "Ingredienti",
         Escaped(typed ? backLabel.ingredientsTyped : LegacyIngredientsText(backLabel.ingredients)));
-    WriteLine(out, "TestoLibero", Escaped(backLabel.freeText));
-    WriteOther(out, backLabel.other, Retro);
+    WriteIniLine(out, "TestoLibero", Escaped(backLabel.freeText));
+    WriteOtherLines(out, backLabel.other, Retro);
     out += "\n[Analisi]\n";
     for (std::size_t i = 0; i < AnalyteCount; ++i)
-        WriteLine(out, AnalyteKeys[i], NumberText(backLabel.analysis[i]));
-    WriteOther(out, backLabel.other, Analisi);
+        WriteIniLine(out, AnalyteKeys[i], NumberText(backLabel.analysis[i]));
+    WriteOtherLines(out, backLabel.other, Analisi);
     out += "\n[Nutrizione]\n";
     for (std::size_t i = 0; i < NutrientCount; ++i) {
         const NutrientValue& value = backLabel.nutrition[i];
-        WriteLine(out, NutrientKeys[i], value.negligible ? Negligible : NumberText(value.amount));
+        WriteIniLine(out, NutrientKeys[i],
+                     value.negligible ? Negligible : NumberText(value.amount));
     }
-    WriteOther(out, backLabel.other, Nutrizione);
+    WriteOtherLines(out, backLabel.other, Nutrizione);
     out += "\n[Imballaggio]\n";
     for (std::size_t i = 0; i < ComponentCount; ++i)
-        WriteLine(out, ComponentKeys[i], backLabel.packaging[i]);
-    WriteOther(out, backLabel.other, Imballaggio);
+        WriteIniLine(out, ComponentKeys[i], backLabel.packaging[i]);
+    WriteOtherLines(out, backLabel.other, Imballaggio);
     // Files of cards without codes stay as they were before the codes came.
     const bool otherCodes =
         std::any_of(backLabel.other.begin(), backLabel.other.end(),
                     [](const OtherLine& line) { return line.section == Codici; });
     if (!backLabel.ean.isEmpty() || backLabel.printEan || backLabel.eLabel || otherCodes) {
         out += "\n[Codici]\n";
-        WriteLine(out, "EAN", backLabel.ean);
-        WriteLine(out, "StampaEAN", backLabel.printEan ? QStringLiteral("1") : QStringLiteral("0"));
-        WriteLine(out, "ELabel", backLabel.eLabel ? QStringLiteral("1") : QStringLiteral("0"));
-        WriteOther(out, backLabel.other, Codici);
+        WriteIniLine(out, "EAN", backLabel.ean);
+        WriteIniLine(out, "StampaEAN",
+                     backLabel.printEan ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteIniLine(out, "ELabel", backLabel.eLabel ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteOtherLines(out, backLabel.other, Codici);
     }
     const bool otherItems =
         std::any_of(backLabel.other.begin(), backLabel.other.end(),
@@ -352,10 +331,10 @@ QByteArray BackLabelText(const BackLabel& backLabel) {
         out += "\n[Ingredienti]\n";
         for (qsizetype i = 0; !typed && i < backLabel.ingredients.size(); ++i) {
             const Ingredient& item = backLabel.ingredients.at(i);
-            WriteLine(out, QStringLiteral("Voce%1").arg(i + 1).toUtf8().constData(),
-                      item.isFree() ? FreeMark + Escaped(item.text) : item.term);
+            WriteIniLine(out, QStringLiteral("Voce%1").arg(i + 1).toUtf8().constData(),
+                         item.isFree() ? FreeMark + Escaped(item.text) : item.term);
         }
-        WriteOther(out, backLabel.other, IngredientiSection);
+        WriteOtherLines(out, backLabel.other, IngredientiSection);
     }
     const bool otherDesign =
         std::any_of(backLabel.other.begin(), backLabel.other.end(),
@@ -363,14 +342,14 @@ QByteArray BackLabelText(const BackLabel& backLabel) {
     if (!backLabel.design.isEmpty() || otherDesign) {
         out += "\n[Modello]\n";
         if (!backLabel.design.isEmpty())
-            WriteLine(out, "Nome", backLabel.design);
-        WriteOther(out, backLabel.other, ModelloSection);
+            WriteIniLine(out, "Nome", backLabel.design);
+        WriteOtherLines(out, backLabel.other, ModelloSection);
     }
     // Sections of later versions, in the order they were read.
     const QStringList order = SectionOrder(backLabel.other);
     for (qsizetype i = KnownSections.size(); i < order.size(); ++i) {
         out += "\n[" + order[i].toUtf8() + "]\n";
-        WriteOther(out, backLabel.other, order[i]);
+        WriteOtherLines(out, backLabel.other, order[i]);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ingredients.h"
+#include "archive/IniText.h"
 #include "archive/Orientation.h"
 
 #include <QDir>
@@ -42,15 +43,6 @@ bool MayBeNegligible(Nutrient nutrient);
 /// The separable parts of the packaging, each with its material code.
 enum class Component { Bottle, Closure, Capsule, Cage, Label };
 inline constexpr std::size_t ComponentCount = 5;
-
-/// A line of the file this program does not know (a later version's section or key), kept so
-/// that writing the file back drops nothing; key and value trimmed, as read.
-struct OtherLine {
-    QString section;
-    QString key;
-    QString value;
-    friend bool operator==(const OtherLine&, const OtherLine&) = default;
-};
 
 /// What the back label of a card says beyond the card's own texts: ingredients, the analysis
 /// the energy is worked out from, the nutrition declaration, the packaging's material codes and

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -212,25 +211,9 @@ std::optional<bool> TakeBoxKey(DesignBox& box, const QString& key, const QString
     return std::nullopt;
 }
 
-void WriteLine(QByteArray& out, const char* key, const QString& value) {
-    out += key;
-    out += '=';
-    out += value.toUtf8();
-    out += '\n';
-}
-
-void WriteOther(QByteArray& out, const QList<OtherLine>& other, const QString& section) {
-    for (const OtherLine& line : other) {
-        if (line.section == section)
-            out += line.key.toUtf8() + '=' + line.value.toUtf8() + '\n';
-    }
-}
-
 // Reads a design file over `base`: what the file leaves out keeps the base's value.
 DesignRead ReadOver(QIODevice& device, Design base) {
-    const QByteArray bytes = device.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
+    const std::optional<QString> text = IniTextOf(device.readAll());
     DesignRead read;
     read.design = base;
     const auto damaged = [&read, &base](const QString& why) {
@@ -239,16 +222,14 @@ DesignRead ReadOver(QIODevice& device, Design base) {
         read.error = why;
         return read;
     };
-    if (utf8.hasError())
+    if (!text)
         return damaged(Tr("non è un testo UTF-8"));
-    if (text.startsWith(QChar(0xFEFF))) // a byte-order mark an editor may have added
-        text.remove(0, 1);
 
     Design& design = read.design;
     design.other.clear();
     QString section;
     int lineNumber = 0;
-    for (QString line : text.split(u'\n')) {
+    for (QString line : text->split(u'\n')) {
         ++lineNumber;
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -390,41 +371,41 @@ DesignRead ReadDesign(QIODevice& device, Orientation orientation) {
 QByteArray DesignText(const Design& design) {
     QByteArray out;
     out += "[Modello]\n";
-    WriteLine(out, "Nome", design.name);
-    WriteLine(out, "Sfondo", design.background);
-    WriteLine(out, "Abbondanza", MmText(design.bleedMm));
-    WriteOther(out, design.other, ModelloSection);
+    WriteIniLine(out, "Nome", design.name);
+    WriteIniLine(out, "Sfondo", design.background);
+    WriteIniLine(out, "Abbondanza", MmText(design.bleedMm));
+    WriteOtherLines(out, design.other, ModelloSection);
     QStringList written{ModelloSection};
     for (const DesignBox& box : design.drawingOrder()) {
         out += "\n[" + box.name.toUtf8() + "]\n";
         written.append(box.name);
-        WriteLine(out, "X", MmText(box.mm.left()));
-        WriteLine(out, "Y", MmText(box.mm.top()));
-        WriteLine(out, "Larghezza", MmText(box.mm.width()));
-        WriteLine(out, "Altezza", MmText(box.mm.height()));
-        WriteLine(out, "Visibile", box.visible ? QStringLiteral("1") : QStringLiteral("0"));
-        WriteLine(out, "Ordine", QString::number(box.order));
+        WriteIniLine(out, "X", MmText(box.mm.left()));
+        WriteIniLine(out, "Y", MmText(box.mm.top()));
+        WriteIniLine(out, "Larghezza", MmText(box.mm.width()));
+        WriteIniLine(out, "Altezza", MmText(box.mm.height()));
+        WriteIniLine(out, "Visibile", box.visible ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteIniLine(out, "Ordine", QString::number(box.order));
         if (IsText(box)) {
             if (box.isFixed())
-                WriteLine(out, "Testo", box.text);
-            WriteLine(out, "Carattere", box.family);
-            WriteLine(out, "Punti", PointsText(box.points));
-            WriteLine(out, "Grassetto", box.bold ? QStringLiteral("1") : QStringLiteral("0"));
-            WriteLine(out, "Corsivo", box.italic ? QStringLiteral("1") : QStringLiteral("0"));
-            WriteLine(out, "Colore", ColourText(box.colour));
-            WriteLine(out, "Allineamento", QString::fromLatin1(AlignmentWord(box.alignment)));
-            WriteLine(out, "Adatta",
-                      box.fit == TextFit::Shrink ? QStringLiteral("riduci")
-                                                 : QStringLiteral("taglia"));
-            WriteLine(out, "PuntiMinimi", PointsText(box.minimumPoints));
+                WriteIniLine(out, "Testo", box.text);
+            WriteIniLine(out, "Carattere", box.family);
+            WriteIniLine(out, "Punti", PointsText(box.points));
+            WriteIniLine(out, "Grassetto", box.bold ? QStringLiteral("1") : QStringLiteral("0"));
+            WriteIniLine(out, "Corsivo", box.italic ? QStringLiteral("1") : QStringLiteral("0"));
+            WriteIniLine(out, "Colore", ColourText(box.colour));
+            WriteIniLine(out, "Allineamento", QString::fromLatin1(AlignmentWord(box.alignment)));
+            WriteIniLine(out, "Adatta",
+                         box.fit == TextFit::Shrink ? QStringLiteral("riduci")
+                                                    : QStringLiteral("taglia"));
+            WriteIniLine(out, "PuntiMinimi", PointsText(box.minimumPoints));
         }
         if (HasColours(box)) {
-            WriteLine(out, "Riempimento", ColourText(box.fill));
-            WriteLine(out, "Bordo", ColourText(box.line));
+            WriteIniLine(out, "Riempimento", ColourText(box.fill));
+            WriteIniLine(out, "Bordo", ColourText(box.line));
         }
         if (HasPicture(box))
-            WriteLine(out, "Immagine", box.picture);
-        WriteOther(out, design.other, box.name);
+            WriteIniLine(out, "Immagine", box.picture);
+        WriteOtherLines(out, design.other, box.name);
     }
     // Sections of other versions, in the order they were read.
     for (const OtherLine& line : design.other) {
@@ -432,7 +413,7 @@ QByteArray DesignText(const Design& design) {
             continue;
         written.append(line.section);
         out += "\n[" + line.section.toUtf8() + "]\n";
-        WriteOther(out, design.other, line.section);
+        WriteOtherLines(out, design.other, line.section);
     }
     return out;
 }
