@@ -3,6 +3,7 @@
 #include "Ingredients.h"
 #include "archive/WholeWrite.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QMap>
@@ -355,16 +356,21 @@ QByteArray BackLabelText(const BackLabel& backLabel) {
 }
 
 bool WriteBackLabel(const QDir& programFolder, Orientation orientation, int position,
-                    const BackLabel& backLabel) {
-    if (!programFolder.mkpath(BackLabelFolder(orientation)))
+                    const BackLabel& backLabel, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    if (!programFolder.mkpath(BackLabelFolder(orientation)))
+        return fail(QCoreApplication::translate("BackLabel", "la cartella %1 non si può creare")
+                        .arg(QDir::toNativeSeparators(
+                            programFolder.filePath(BackLabelFolder(orientation)))));
     QSaveFile file(BackLabelPath(programFolder, orientation, position));
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = BackLabelText(backLabel);
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return CommitWhole(file);
+        return fail(file.errorString());
+    // Left uncommitted, the new content goes with the QSaveFile and the old file stays.
+    if (!WriteWhole(file, BackLabelText(backLabel)) || !CommitWhole(file))
+        return fail(file.errorString());
+    return true;
 }

@@ -120,6 +120,7 @@ BackLabelRead ReadBackLabel(const QString& path);
 QByteArray BackLabelText(const BackLabel& backLabel);
 
 /// Writes the back label of the card at `position`, creating the folder; the old file is
-/// replaced only once the new one is whole on the disk. False when anything failed.
+/// replaced only once the new one is whole on the disk. False when anything failed, with the
+/// reason in `error`.
 bool WriteBackLabel(const QDir& programFolder, Orientation orientation, int position,
-                    const BackLabel& backLabel);
+                    const BackLabel& backLabel, QString* error = nullptr);

@@ -165,5 +165,6 @@ QString LastDesign(const QDir& programFolder, Orientation orientation);
 bool KeepLastDesign(const QDir& programFolder, Orientation orientation, const QString& name);
 
 /// Writes `design` as `<name>.ini` in the orientation's design folder, creating it; the old
-/// file is replaced only once the new one is whole. False when anything failed.
-bool WriteDesign(const QDir& programFolder, const Design& design);
+/// file is replaced only once the new one is whole. False when anything failed, with the
+/// reason in `error`.
+bool WriteDesign(const QDir& programFolder, const Design& design, QString* error = nullptr);

@@ -210,20 +210,26 @@ DesignRead LoadDesign(const QDir& programFolder, Orientation orientation, const 
     return read;
 }
 
-bool WriteDesign(const QDir& programFolder, const Design& design) {
-    const QString folderName = DesignFolderName(design.orientation);
-    if (!IsDesignName(design.name) || !programFolder.mkpath(folderName))
+bool WriteDesign(const QDir& programFolder, const Design& design, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    const QString folderName = DesignFolderName(design.orientation);
+    if (!IsDesignName(design.name))
+        return fail(Tr("\"%1\" non può essere il nome di un file").arg(design.name));
+    if (!programFolder.mkpath(folderName))
+        return fail(Tr("la cartella %1 non si crea")
+                        .arg(QDir::toNativeSeparators(programFolder.filePath(folderName))));
     QSaveFile file(DesignFolder(programFolder, design.orientation)
                        .filePath(design.name + QStringLiteral(".ini")));
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = DesignText(design);
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return CommitWhole(file);
+        return fail(file.errorString());
+    // Left uncommitted, the new content goes with the QSaveFile and the old file stays.
+    if (!WriteWhole(file, DesignText(design)) || !CommitWhole(file))
+        return fail(file.errorString());
+    return true;
 }
 
 namespace {
