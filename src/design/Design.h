@@ -150,6 +150,10 @@ QStringList DesignProblems(const QString& name, Orientation orientation, const D
 /// picture is named in the list returned.
 QStringList LoadDesignFiles(Design& design);
 
+/// The font families of the font files in a design's folder, which are loaded for this process
+/// (each file once) so that the design's texts print in them.
+QStringList DesignFontFamilies(const QDir& folder);
+
 /// Brings a file chosen for a design (an artwork, a picture, a font) into the design's folder
 /// `folder`, so that the folder carries the design whole: the name the design then gives it.
 /// A file already in the folder keeps its name; a copy with the same bytes there is used as it

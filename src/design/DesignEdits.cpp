@@ -81,17 +81,30 @@ Design Reordered(const Design& design, const QString& name, bool up) {
 
 } // namespace
 
-Snapped SnapMove(const QRectF& moved, const Design& design, const QStringList& moving,
-                 double gridMm, double toleranceMm) {
+namespace {
+
+// The lines a moving box snaps to: the label's edges and centre lines, and the edges and centres
+// of the other shown boxes.
+void SnapLines(const Design& design, const QStringList& moving, QList<double>& xs,
+               QList<double>& ys) {
     const QSizeF label = LabelSizeMm(design.orientation);
-    QList<double> xs{0, label.width() / 2, label.width()};
-    QList<double> ys{0, label.height() / 2, label.height()};
+    xs = {0, label.width() / 2, label.width()};
+    ys = {0, label.height() / 2, label.height()};
     for (const DesignBox& box : design.boxes) {
         if (!box.visible || moving.contains(box.name))
             continue;
         xs << box.mm.left() << box.mm.center().x() << box.mm.right();
         ys << box.mm.top() << box.mm.center().y() << box.mm.bottom();
     }
+}
+
+} // namespace
+
+Snapped SnapMove(const QRectF& moved, const Design& design, const QStringList& moving,
+                 double gridMm, double toleranceMm) {
+    QList<double> xs;
+    QList<double> ys;
+    SnapLines(design, moving, xs, ys);
     Snapped snapped{moved, {}, {}};
     if (const auto x = SnapAxis(moved.left(), moved.width(), xs, toleranceMm)) {
         snapped.mm.moveLeft(x->first);
@@ -106,6 +119,19 @@ Snapped SnapMove(const QRectF& moved, const Design& design, const QStringList& m
         snapped.mm.moveTop(ToGrid(moved.top(), gridMm));
     }
     return snapped;
+}
+
+double SnapEdge(double value, bool across, const Design& design, const QString& moving,
+                double gridMm, double toleranceMm, QList<double>* lines) {
+    QList<double> xs;
+    QList<double> ys;
+    SnapLines(design, {moving}, xs, ys);
+    if (const auto line = SnapAxis(value, 0, across ? xs : ys, toleranceMm)) {
+        if (lines)
+            lines->append(line->second);
+        return line->first;
+    }
+    return ToGrid(value, gridMm);
 }
 
 Design Aligned(const Design& design, const QStringList& names, Alignment how) {

@@ -24,6 +24,13 @@ struct Snapped {
 Snapped SnapMove(const QRectF& moved, const Design& design, const QStringList& moving,
                  double gridMm, double toleranceMm);
 
+/// Snaps one edge that a resize moves, at `value` mm: a vertical edge (`across`) to the x of
+/// the label's edges and centre line and of the other shown boxes' edges and centres, a
+/// horizontal one to their y; failing those, to the grid of `gridMm` (0: none). The line
+/// snapped to, grid aside, is added to `lines`.
+double SnapEdge(double value, bool across, const Design& design, const QString& moving,
+                double gridMm, double toleranceMm, QList<double>* lines = nullptr);
+
 /// How boxes are lined up.
 enum class Alignment { Left, Centre, Right, Top, Middle, Bottom };
 

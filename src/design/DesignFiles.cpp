@@ -1,5 +1,4 @@
 #include "Design.h"
-
 #include "archive/ProgramSettings.h"
 #include "archive/WholeWrite.h"
 
@@ -12,7 +11,7 @@
 #include <QPdfDocument>
 #include <QSaveFile>
 #include <algorithm>
-#include <set>
+#include <map>
 
 // The designs of a program folder: their folders and files, the pictures and fonts they name,
 // the one a new card takes, and what is wrong with one.
@@ -107,20 +106,30 @@ bool StandardFamily(const QString& family) {
     return family == u"Times New Roman" || family == u"Arial";
 }
 
-// Loads the font files of a design's folder for this process, once each.
-void LoadFontFiles(const QDir& folder) {
-    static std::set<QString> loaded;
+} // namespace
+
+QStringList DesignFontFamilies(const QDir& folder) {
+    // By path: a font file is loaded for this process once.
+    static std::map<QString, QStringList> loaded;
+    QStringList families;
     for (const QFileInfo& file : folder.entryInfoList(
              {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc"),
               QStringLiteral("*.TTF"), QStringLiteral("*.OTF")},
              QDir::Files | QDir::Readable)) {
         const QString path = file.absoluteFilePath();
-        if (loaded.insert(path).second)
-            QFontDatabase::addApplicationFont(path);
+        auto found = loaded.find(path);
+        if (found == loaded.end())
+            found = loaded
+                        .emplace(path, QFontDatabase::applicationFontFamilies(
+                                           QFontDatabase::addApplicationFont(path)))
+                        .first;
+        for (const QString& family : found->second) {
+            if (!families.contains(family))
+                families.append(family);
+        }
     }
+    return families;
 }
-
-} // namespace
 
 QStringList LoadDesignFiles(Design& design) {
     auto files = std::make_shared<DesignPictures>();
@@ -151,7 +160,7 @@ QStringList LoadDesignFiles(Design& design) {
         else
             files->pictures.insert(box.picture, picture);
     }
-    LoadFontFiles(design.folder);
+    DesignFontFamilies(design.folder);
     QStringList told;
     for (const DesignBox& box : design.boxes) {
         if (box.kind != BoxKind::Text || !box.visible || StandardFamily(box.family) ||

@@ -1,12 +1,12 @@
 #include "Editor.h"
 
-#include "CheckLine.h"
 #include "EditorControls.h"
 #include "EditorLayout.h"
 #include "LabelMockup.h"
 #include "Price.h"
 #include "archive/AnsiText.h"
 #include "design/LabelTemplate.h"
+#include "labelcheck/CheckLine.h"
 #include "platform/ProcessFormats.h"
 #include "widgets/Artwork.h"
 #include "widgets/InputLimit.h"
@@ -281,6 +281,17 @@ Editor::Editor(Orientation orientation, const QDir& programFolder, QWidget* pare
     connect(ui_->cmdRitira, &Picture::clicked, this, &Editor::cmdRitiraClick);
     label("lblModello", tr("Modello:"), placed("lblModello").topLeft(), verdana);
     CreateDesignBox(panel, placed("cboModello"));
+    Picture* cmdModello = picture("cmdModello", AssetPath("cmd_modello"), placed("cmdModello"));
+    cmdModello->setClickable(true);
+    cmdModello->setMouseTracking(true);
+    cmdModello->installEventFilter(this);
+    const QKeySequence modelloKeys(QStringLiteral("Ctrl+M"));
+    ui_->hints[cmdModello] =
+        tr("Disegna il modello dell'etichetta di questa scheda: dove e come si stampa ogni "
+           "testo, lo sfondo, i testi e le immagini fissi.") +
+        QStringLiteral("  (%1)").arg(modelloKeys.toString(QKeySequence::PortableText));
+    connect(new QShortcut(modelloKeys, this), &QShortcut::activated, cmdModello, &Picture::clicked);
+    connect(cmdModello, &Picture::clicked, this, &Editor::cmdModelloClick);
 
     Shape* sfoArancione = background("sfoArancione", placed("sfoArancione"));
     sfoArancione->setFill(Coral);

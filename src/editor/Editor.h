@@ -98,6 +98,8 @@ private:
     /// Lists the designs of the program folder in the box, the card's chosen.
     void FillDesignBox();
     void cboModelloChange(int index);
+    /// Opens the design screen on the card's design; the card takes the design it is left with.
+    void cmdModelloClick();
     /// The check's remedy for texts the standard design cuts: the standard design with the
     /// texts adapted, chosen as in the box.
     void UseAdaptedDesign();

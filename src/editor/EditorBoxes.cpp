@@ -1,12 +1,12 @@
 #include "Editor.h"
 
-#include "CheckLine.h"
 #include "EditorControls.h"
 #include "EditorLayout.h"
 #include "LabelMockup.h"
 #include "Price.h"
 #include "archive/AnsiText.h"
 #include "backlabel/BackLabel.h"
+#include "labelcheck/CheckLine.h"
 #include "labelcheck/ELabelSite.h"
 #include "labelcheck/LabelCheck.h"
 #include "printing/BackLabelTemplate.h"

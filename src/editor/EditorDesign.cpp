@@ -2,7 +2,9 @@
 
 #include "EditorControls.h"
 #include "LabelMockup.h"
+#include "designer/DesignScreen.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Picture.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -51,6 +53,32 @@ void Editor::cboModelloChange(int index) {
     KeepLastDesign(programFolder_, orientation_, ui_->backLabel.design);
     // Chosen anew, anything wrong with it is said again.
     ui_->toldDesigns.erase(name);
+    ShowDesign();
+}
+
+void Editor::cmdModelloClick() {
+    DesignScreen frmModello({programFolder_, orientation_, ui_->backLabel.design,
+                             [this](const QString& preview) { return PreviewText(preview); },
+                             ui_->imgFoto->picture(), Card()},
+                            this);
+    frmModello.exec();
+    // A design renamed or deleted there has moved its cards' files already: the card on the
+    // screen, as stored and as shown, moves with them.
+    for (const auto& [from, to] : frmModello.movedDesigns()) {
+        if (ui_->unchangedBackLabel.design == from)
+            ui_->unchangedBackLabel.design = to;
+        if (ui_->backLabel.design == from)
+            ui_->backLabel.design = to;
+    }
+    const QString chosen = frmModello.chosenDesign();
+    if (chosen != ui_->backLabel.design) {
+        ui_->backLabel.design = chosen;
+        // The next new card takes it, as when chosen in the box.
+        KeepLastDesign(programFolder_, orientation_, chosen);
+        ui_->toldDesigns.erase(chosen);
+    }
+    // Saved there, the design's file is new: read again.
+    ui_->designStamp.clear();
     ShowDesign();
 }
 

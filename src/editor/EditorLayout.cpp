@@ -43,9 +43,11 @@ const Placement Placements[] = {
     {"cmdRetro", Same(462, 564, 120, 24), Same(838, 567, 120, 23)},
     // Withdrawing the card, beside it for the same reason.
     {"cmdRitira", Same(336, 564, 120, 24), Same(712, 567, 120, 23)},
-    // The card's design, beside them: it belongs to the card as its back label does.
-    {"lblModello", QRect(108, 569, 56, 16), QRect(486, 571, 56, 16)},
-    {"cboModello", QRect(166, 564, 164, 24), QRect(544, 567, 160, 23)},
+    // The card's design, beside them: it belongs to the card as its back label does; and the
+    // command that opens the design screen.
+    {"lblModello", QRect(86, 569, 56, 16), QRect(400, 571, 56, 16)},
+    {"cboModello", QRect(144, 564, 120, 24), QRect(458, 567, 180, 23)},
+    {"cmdModello", QRect(268, 564, 64, 24), QRect(642, 567, 64, 23)},
     // The mock-up of the label.
     {"sfoArancione", Same(600, 162, 369, 464), Same(543, 199, 426, 331)},
     {"sfoEtichetta", Same(605, 167, 359, 454), Same(548, 204, 416, 321)},

@@ -217,8 +217,9 @@ const std::vector<Entry>& Entries() {
                  "Alt+End la prima, la precedente, la successiva e l'ultima scheda (Home, PgUp, "
                  "PgDown ed End sono i tasti Inizio, Pag su, Pag giù e Fine), Ctrl+Shift+P "
                  "Anteprima, Ctrl+P Stampa, Ctrl+R la retro-etichetta (il pulsante Retro "
-                 "accanto alle note: vedere l'argomento \"La retro-etichetta\"), "
-                 "Ctrl+Shift+Del (Del è il tasto Canc) Ritira, F1 la guida."),
+                 "accanto alle note: vedere l'argomento \"La retro-etichetta\"), Ctrl+M il "
+                 "modello dell'etichetta (il pulsante Modello: vedere l'argomento \"Il modello "
+                 "dell'etichetta\"), Ctrl+Shift+Del (Del è il tasto Canc) Ritira, F1 la guida."),
              QT_TRANSLATE_NOOP(
                  "Guida",
                  "Le finestre che scelgono il file del logo e i file da allegare si aprono nella "
@@ -501,6 +502,55 @@ const std::vector<Entry>& Entries() {
                  "di etichette e la stampa da terminale lo seguono."),
              QT_TRANSLATE_NOOP(
                  "Guida",
+                 "Il pulsante Modello accanto alla casella (o Ctrl+M) apre la finestra del "
+                 "modello, dove il modello si disegna con il mouse e la tastiera sull'etichetta "
+                 "della scheda sullo schermo; un testo che la scheda lascia vuoto vi compare in "
+                 "grigio, con un esempio. Lo zoom (Adatta, 100 %, 200 %, 400 %, anche con Ctrl e "
+                 "la rotella del mouse), i righelli in millimetri e la griglia (di 1 o 5 mm, a "
+                 "cui gli oggetti si agganciano) aiutano a misurare; la linea verde tratteggiata "
+                 "segna l'area sicura, 3 mm dentro il bordo di taglio, e quella rossa, quando lo "
+                 "sfondo ha un'abbondanza, fin dove lo sfondo va oltre il taglio."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Un clic sceglie un oggetto; Maiusc+clic, o un rettangolo tracciato con il mouse, "
+                 "ne sceglie più d'uno, e Tab e Maiusc+Tab li scorrono dal fondo in su. Un "
+                 "oggetto scelto si sposta trascinandolo o con le frecce (0,1 mm; con Maiusc "
+                 "1 mm) e si ridimensiona con le maniglie agli angoli e sui lati. Mentre si "
+                 "trascina, una linea viola mostra dove l'oggetto si allinea al centro o ai bordi "
+                 "dell'etichetta o a un altro oggetto, e lì si aggancia; con Alt si sposta "
+                 "libero. L'elenco a destra mostra tutti gli oggetti, anche quelli nascosti, con "
+                 "la casella che li mostra o li nasconde; sotto, le proprietà degli oggetti "
+                 "scelti: posizione e misure in millimetri, carattere (prima quelli della "
+                 "cartella dei modelli), dimensione, grassetto, corsivo, colore (tra i colori "
+                 "personalizzati, quelli già usati nel modello), allineamento, che cosa fa un "
+                 "testo che non entra, i colori delle fasce e l'immagine; con più oggetti scelti, "
+                 "quello che hanno in comune."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "I comandi in alto allineano gli oggetti scelti (tra loro, o uno solo "
+                 "sull'etichetta), li centrano sull'etichetta, li portano avanti o indietro, "
+                 "aggiungono un testo o un'immagine fissi, rimuovono gli oggetti aggiunti (un "
+                 "testo della scheda si nasconde soltanto; il tasto Canc fa lo stesso) e "
+                 "rimettono gli oggetti scelti, o tutto il modello, come nello Standard; il "
+                 "riquadro Sfondo del modello carica e toglie la grafica di sfondo e ne fissa "
+                 "l'abbondanza. Ogni modifica si annulla con Ctrl+Z e si ripete con Ctrl+Y (o "
+                 "Ctrl+Maiusc+Z): un trascinamento intero è un passo solo. La riga in basso è il "
+                 "controllo dell'etichetta, come nella finestra delle schede: dice subito se un "
+                 "testo spostato non entra più, esce dall'etichetta, è troppo vicino al bordo o "
+                 "si legge a fatica su quello che ha sotto."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Nuovo comincia un modello dallo Standard, con il nome che gli si dà; Salva "
+                 "(Ctrl+S) lo scrive nella cartella dei modelli e Salva come con un altro nome. I "
+                 "modelli Standard non cambiano mai: modificati, si salvano con un nome della "
+                 "cantina. Rinomina cambia il nome anche nelle schede che usano il modello; "
+                 "Elimina dice quali schede lo usano e le fa passare al modello che si sceglie, "
+                 "prima di eliminarlo. Le immagini, lo sfondo e i caratteri scelti nella finestra "
+                 "vengono copiati nella cartella dei modelli. Chiudendo la finestra con modifiche "
+                 "non salvate, Brindora chiede se salvarle; la scheda prende il modello con cui "
+                 "si lascia la finestra."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
                  "Standard è l'etichetta come Brindora l'ha sempre stampata. Standard, testi "
                  "adattati ha lo stesso aspetto, ma un testo troppo lungo per il suo riquadro si "
                  "stampa più piccolo invece di essere tagliato (mai sotto 1,2 mm di altezza della "
@@ -511,7 +561,8 @@ const std::vector<Entry>& Entries() {
                  "per la scheda."),
              QT_TRANSLATE_NOOP(
                  "Guida",
-                 "I modelli della cantina sono file di testo, uno per modello, nella cartella "
+                 "I modelli della cantina sono file di testo, uno per modello (si possono anche "
+                 "scrivere a mano), nella cartella "
                  "Modelli_Etichette_Verticali (o Modelli_Etichette_Orizzontali) della cartella "
                  "del programma, con accanto la grafica (un'immagine PNG, JPEG o SVG, oppure la "
                  "prima pagina di un PDF), le immagini e i file dei caratteri che usano: così "

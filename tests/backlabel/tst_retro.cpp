@@ -5,8 +5,8 @@
 // pagine", with what the editor's label check then says.
 
 #include "archive/Orientation.h"
-#include "editor/CheckLine.h"
 #include "editor/Editor.h"
+#include "labelcheck/CheckLine.h"
 #include "support/DiskFull.h"
 #include "support/Files.h"
 #include "support/Ingredients.h"

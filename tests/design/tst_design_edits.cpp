@@ -35,6 +35,7 @@ class TestDesignEdits : public QObject {
 private slots:
     void dragSnapsToTheNearestLine_data();
     void dragSnapsToTheNearestLine();
+    void resizedEdgeSnapsLikeADrag();
     void boxesLineUp();
     void drawingOrderSwapsWithTheBoxOverlapped();
     void fixedObjectsComeAndGoCardBoxesHide();
@@ -80,6 +81,20 @@ void TestDesignEdits::dragSnapsToTheNearestLine() {
     QCOMPARE(snapped.horizontalLines.size(), horizontal.size());
     for (qsizetype i = 0; i < horizontal.size(); ++i)
         QVERIFY(qAbs(snapped.horizontalLines[i] - horizontal[i]) < 1e-4);
+}
+
+void TestDesignEdits::resizedEdgeSnapsLikeADrag() {
+    const Design design = OnlyTheName();
+    const QString calce = QStringLiteral("txtCalce");
+    QList<double> lines;
+    // The right edge near the label's centre line, the bottom near txtNome's top (51.8 mm).
+    QVERIFY(qAbs(SnapEdge(47.9, true, design, calce, 1.0, 1.0, &lines) - 47.5) < 1e-4);
+    QVERIFY(qAbs(SnapEdge(52.5, false, design, calce, 1.0, 1.0, &lines) - 51.8) < 1e-4);
+    QCOMPARE(lines.size(), 2);
+    // Nothing near: the grid, or the value itself without one; no line to show.
+    QCOMPARE(SnapEdge(30.4, true, design, calce, 1.0, 1.0, &lines), 30.0);
+    QCOMPARE(SnapEdge(30.4, true, design, calce, 0.0, 1.0, &lines), 30.4);
+    QCOMPARE(lines.size(), 2);
 }
 
 void TestDesignEdits::boxesLineUp() {

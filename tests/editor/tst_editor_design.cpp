@@ -3,9 +3,9 @@
 // copy and a new card take it; a design gone from its folder is told once and kept; a text
 // the standard design cuts offers the design whose texts fit.
 
-#include "editor/CheckLine.h"
 #include "editor/Editor.h"
 #include "export/HandFiles.h"
+#include "labelcheck/CheckLine.h"
 #include "support/Files.h"
 #include "support/ModalBoxes.h"
 #include "support/ReportSheets.h"
@@ -53,14 +53,6 @@ QByteArray DesignOnly(const QByteArray& name) {
 
 bool Teal(QRgb c) {
     return NearColour(c, QColor(0x00, 0x8B, 0x8B));
-}
-
-int CountIn(const QImage& image, const std::function<bool(QRgb)>& match) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += match(image.pixel(x, y)) ? 1 : 0;
-    return count;
 }
 
 using Boxes = QList<ModalBox>;

@@ -1,11 +1,11 @@
 #include "app/Avvio.h"
-#include "editor/CheckLine.h"
 #include "editor/Editor.h"
 #include "export/ExpEtichette.h"
 #include "help/Guida.h"
 #include "help/HelpTexts.h"
 #include "help/Info.h"
 #include "help/Splash.h"
+#include "labelcheck/CheckLine.h"
 #include "labelcheck/CheckPanel.h"
 #include "platform/OpenURL.h"
 #include "platform/Settings.h"
@@ -172,7 +172,7 @@ void TestHelp::topicsHaveTheirTitlesAndParagraphs_data() {
     QTest::addColumn<int>("paragraphs");
     QTest::newRow("general") << HelpTopic::General << "Uno sguardo a Brindora" << 23;
     QTest::newRow("editor") << HelpTopic::Editor << "Gestione delle etichette" << 15;
-    QTest::newRow("design") << HelpTopic::Design << "Il modello dell'etichetta" << 6;
+    QTest::newRow("design") << HelpTopic::Design << "Il modello dell'etichetta" << 10;
     QTest::newRow("export") << HelpTopic::Export
                             << "Esportazione archivio etichette in Microsoft Excel" << 4;
     QTest::newRow("label sheets") << HelpTopic::LabelSheets

@@ -10,7 +10,7 @@ set(stack
     "design"
     "access attachments help printing search"
     "export labelcheck"
-    "publish"
+    "publish designer"
     "editor"
     "app"
     "guide")

@@ -8,8 +8,8 @@
 // listed after the question; against real servers (sshd and nginx, tests/support/SiteServers),
 // with what the editor's label check says before and after.
 
-#include "editor/CheckLine.h"
 #include "editor/Editor.h"
+#include "labelcheck/CheckLine.h"
 #include "labelcheck/LabelCheck.h"
 #include "publish/Keyring.h"
 #include "publish/Pubblica.h"

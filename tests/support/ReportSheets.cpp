@@ -97,6 +97,15 @@ int Count(const QImage& sheet, const QRectF& mm, const Pixel& match) {
     return count;
 }
 
+int CountIn(const QImage& picture, const Pixel& match) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            count += match(picture.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
 // The bounding rectangle (mm) of what matches `match` inside a rectangle in millimetres.
 QRectF Bounds(const QImage& sheet, const QRectF& mm, const Pixel& match) {
     QRect found;

@@ -49,6 +49,8 @@ double FirstAlongColumns(const QImage& sheet, double leftMm, double rightMm, dou
 
 /// Pixels matching `match` inside a rectangle given in millimetres.
 int Count(const QImage& sheet, const QRectF& mm, const Pixel& match);
+/// The pixels of the whole picture (a screen's, of any size) that match `match`.
+int CountIn(const QImage& picture, const Pixel& match);
 /// The bounding rectangle (mm) of what matches `match` inside a rectangle in millimetres.
 QRectF Bounds(const QImage& sheet, const QRectF& mm, const Pixel& match);
 /// A sheet of `size` mm, give or take the rounding of the rasteriser.
