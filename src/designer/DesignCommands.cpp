@@ -1,5 +1,6 @@
-#include "DesignCanvas.h"
 #include "DesignScreen.h"
+
+#include "DesignCanvas.h"
 #include "DesignScreenControls.h"
 #include "design/DesignCards.h"
 #include "design/DesignEdits.h"
