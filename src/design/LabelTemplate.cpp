@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -137,7 +139,28 @@ std::unique_ptr<Report> LabelTemplate(Orientation orientation) {
     return LabelTemplate(StandardDesign(orientation));
 }
 
+namespace {
+
+QImage DrawnOrnament(Orientation orientation, bool onWhite);
+
+} // namespace
+
 QImage LabelOrnament(Orientation orientation, bool onWhite) {
+    // Drawn once for each kind: a label is built again at every step of a drag on the design
+    // screen, and a batch builds one for each card.
+    static std::mutex guard;
+    static std::map<std::pair<Orientation, bool>, QImage> drawn;
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto key = std::pair(orientation, onWhite);
+    auto found = drawn.find(key);
+    if (found == drawn.end())
+        found = drawn.emplace(key, DrawnOrnament(orientation, onWhite)).first;
+    return found->second;
+}
+
+namespace {
+
+QImage DrawnOrnament(Orientation orientation, bool onWhite) {
     const bool vertical = orientation == Orientation::Verticale;
     const QSize size = vertical ? QSize(506, 284) : QSize(265, 29);
     // The core has no QtSvg: the image-format plugin renders the SVG at the size asked for.
@@ -166,6 +189,8 @@ QImage LabelOrnament(Orientation orientation, bool onWhite) {
     }
     return clear;
 }
+
+} // namespace
 
 const std::array<LabelText, 9> LabelTexts = {{
     {"txtCima", "titCima"},

@@ -111,8 +111,40 @@ void DesignCanvas::SetCard(std::function<QString(const QString&)> previewText, c
 
 void DesignCanvas::Rebuild() {
     // With its bleed, as the print shop gets it: the screen shows what runs past the cut.
-    label_ = LabelTemplate(design_, true);
+    Design shown = design_;
+    shown.files = ShownFiles();
+    label_ = LabelTemplate(shown, true);
     FillCard();
+}
+
+double DesignCanvas::PictureFactor() const {
+    constexpr double PrintPixelsPerMm = 300 / 25.4;
+    return std::min(1.0, scale_ * devicePixelRatioF() / PrintPixelsPerMm);
+}
+
+QImage DesignCanvas::Shown(const QImage& picture) const {
+    const double factor = PictureFactor();
+    if (picture.isNull() || factor >= 1)
+        return picture;
+    return picture.scaled((QSizeF(picture.size()) * factor).toSize().expandedTo(QSize(1, 1)),
+                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+std::shared_ptr<const DesignPictures> DesignCanvas::ShownFiles() {
+    if (!design_.files)
+        return nullptr;
+    const double factor = PictureFactor();
+    if (design_.files == sourceFiles_ && factor == filesFactor_)
+        return shownFiles_;
+    auto files = std::make_shared<DesignPictures>();
+    files->background = Shown(design_.files->background);
+    files->labelBackground = Shown(design_.files->labelBackground);
+    for (auto it = design_.files->pictures.begin(); it != design_.files->pictures.end(); ++it)
+        files->pictures.insert(it.key(), Shown(it.value()));
+    sourceFiles_ = design_.files;
+    shownFiles_ = std::move(files);
+    filesFactor_ = factor;
+    return shownFiles_;
 }
 
 void DesignCanvas::FillCard() {
@@ -133,13 +165,23 @@ void DesignCanvas::FillCard() {
         view->setText(example);
         view->setTextColour(Example);
     }
-    if (auto* logo = label_->FindObject<PictureView>(QStringLiteral("imgLogo")))
-        logo->setPicture(logo_);
+    if (auto* logo = label_->FindObject<PictureView>(QStringLiteral("imgLogo"))) {
+        if (logo_.cacheKey() != shownLogoKey_ || PictureFactor() != logoFactor_) {
+            shownLogo_ = Shown(logo_);
+            shownLogoKey_ = logo_.cacheKey();
+            logoFactor_ = PictureFactor();
+        }
+        logo->setPicture(shownLogo_);
+    }
     label_->PrepareReport();
 }
 
 void DesignCanvas::SetScale(double pixelsPerMm) {
+    const double factor = PictureFactor();
     scale_ = std::clamp(pixelsPerMm, 0.5, 60.0);
+    // The pictures are read again at the size they now show.
+    if (PictureFactor() != factor)
+        Rebuild();
     Resize();
     update();
 }
@@ -213,13 +255,16 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
     const auto screenRect = [this](const QRectF& mm) {
         return QRectF(ToWidget(mm.topLeft()), ToWidget(mm.bottomRight()));
     };
-    // The grid, where its lines stand apart enough to be of use.
-    if (gridMm_ > 0 && gridMm_ * scale_ >= 4) {
-        painter.setPen(QPen(QColor(0x40, 0x80, 0xC0, 24), 0));
-        for (double x = gridMm_; x < size.width() - 1e-9; x += gridMm_)
-            painter.drawLine(ToWidget({x, 0}), ToWidget({x, size.height()}));
-        for (double y = gridMm_; y < size.height() - 1e-9; y += gridMm_)
-            painter.drawLine(ToWidget({0, y}), ToWidget({size.width(), y}));
+    // The grid, drawn once for the scale: its hundreds of lines at every step of a drag would
+    // not keep up.
+    if (gridMm_ > 0) {
+        const QRectF on(ToWidget({0, 0}), ToWidget({size.width(), size.height()}));
+        const QString key = QStringLiteral("%1 %2 %3").arg(gridMm_).arg(scale_).arg(on.width());
+        if (key != gridKey_) {
+            gridKey_ = key;
+            gridPicture_ = GridPicture(on.size());
+        }
+        painter.drawPixmap(on.topLeft(), gridPicture_);
     }
     // The cut, the safe area inside it and the bleed outside.
     painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 0));
@@ -263,6 +308,27 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
+}
+
+QPixmap DesignCanvas::GridPicture(QSizeF on) const {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap grid((on * ratio).toSize());
+    grid.setDevicePixelRatio(ratio);
+    grid.fill(Qt::transparent);
+    // Lines that would crowd into a texture show every fifth, as a ruler does.
+    double step = gridMm_;
+    if (step * scale_ < 6)
+        step *= 5;
+    if (step * scale_ < 6)
+        return grid;
+    QPainter painter(&grid);
+    painter.setPen(QPen(QColor(0x40, 0x80, 0xC0, 40), 0));
+    const QSizeF size = LabelSizeMm(design_.orientation);
+    for (double x = step; x < size.width() - 1e-9; x += step)
+        painter.drawLine(QPointF(x * scale_, 0), QPointF(x * scale_, on.height()));
+    for (double y = step; y < size.height() - 1e-9; y += step)
+        painter.drawLine(QPointF(0, y * scale_), QPointF(on.width(), y * scale_));
+    return grid;
 }
 
 QList<QRectF> DesignCanvas::Handles(const QRectF& box) const {

@@ -3,6 +3,7 @@
 #include "design/Design.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QStringList>
@@ -75,6 +76,13 @@ private:
 
     void Rebuild();
     void FillCard();
+    /// How much smaller than at 300 dpi the label's pictures show at this scale (at most 1).
+    double PictureFactor() const;
+    /// A picture of the label at the size it shows.
+    QImage Shown(const QImage& picture) const;
+    /// The design's pictures at the size they show, made again when they or the scale change:
+    /// painting an artwork of 300 dpi anew at every step of a drag would not keep up.
+    std::shared_ptr<const DesignPictures> ShownFiles();
     void Resize();
     /// The shown box under `point`, the topmost; the outline only on the label's edge.
     QString BoxAt(QPointF point) const;
@@ -82,6 +90,8 @@ private:
     /// or -1.
     int HandleAt(QPointF point) const;
     QList<QRectF> Handles(const QRectF& box) const;
+    /// The grid's lines over the label's size on the widget, for the scale.
+    QPixmap GridPicture(QSizeF on) const;
     QRectF SelectionMm(const Design& design) const;
     void Nudge(double dx, double dy);
     void MoveTo(QPointF point, Qt::KeyboardModifiers modifiers);
@@ -93,8 +103,16 @@ private:
     std::unique_ptr<Report> label_;
     std::function<QString(const QString&)> previewText_;
     QImage logo_;
+    std::shared_ptr<const DesignPictures> sourceFiles_;
+    std::shared_ptr<const DesignPictures> shownFiles_;
+    double filesFactor_ = 0;
+    QImage shownLogo_;
+    qint64 shownLogoKey_ = 0;
+    double logoFactor_ = 0;
     double scale_ = 4;
     double gridMm_ = 0;
+    QPixmap gridPicture_;
+    QString gridKey_; // the grid, scale and orientation it was drawn for
     QStringList selection_;
 
     // The drag under way: where it began, the design then, and what it shows.

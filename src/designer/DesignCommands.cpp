@@ -52,7 +52,7 @@ void DesignScreen::CreateCommands() {
     connect(ui_->cboModelli, &QComboBox::activated, this, [this](int index) {
         const QString name = ui_->cboModelli->itemText(index);
         if (name == design_.name || !MayLeaveDesign()) {
-            ShowTitle();
+            ListDesigns();
             return;
         }
         Open(name);
@@ -255,6 +255,8 @@ void DesignScreen::cmdNuovoClick() {
     // Nothing saved yet: leaving asks.
     ui_->undo.resetClean();
     ShowTitle();
+    ListDesigns();
+    OrderFonts();
 }
 
 void DesignScreen::cmdSalvaClick() {
@@ -276,6 +278,7 @@ bool DesignScreen::Save() {
     chosen_ = design_.name == StandardDesignName() ? QString() : design_.name;
     ui_->undo.setClean();
     ShowTitle();
+    ListDesigns();
     return true;
 }
 
@@ -345,6 +348,7 @@ void DesignScreen::cmdRinominaClick() {
     design_.name = name;
     ui_->canvas->SetDesign(design_);
     ShowTitle();
+    ListDesigns();
 }
 
 void DesignScreen::cmdEliminaClick() {

@@ -389,17 +389,50 @@ void DesignScreen::CreatePanel(QWidget* panel) {
     outer->addWidget(scroll, 3);
 }
 
+void DesignScreen::OrderFonts() {
+    auto* model = qobject_cast<QStringListModel*>(ui_->cboCarattere->model());
+    if (!model)
+        return;
+    const QSignalBlocker quiet(ui_->cboCarattere);
+    const QStringList families = model->stringList();
+    QStringList ordered;
+    for (const QString& own : DesignFontFamilies(design_.folder)) {
+        if (families.contains(own))
+            ordered.append(own);
+    }
+    for (const QString& other : families) {
+        if (!ordered.contains(other))
+            ordered.append(other);
+    }
+    if (ordered != families)
+        model->setStringList(ordered);
+}
+
 void DesignScreen::ShowList() {
     const QSignalBlocker quiet(ui_->lstOggetti);
     ui_->showing = true;
-    ui_->lstOggetti->clear();
     const QStringList chosen = Chosen();
-    for (const DesignBox& box : design_.drawingOrder()) {
-        auto* item = new QListWidgetItem(BoxCaption(box), ui_->lstOggetti);
-        item->setData(Qt::UserRole, box.name);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(box.visible ? Qt::Checked : Qt::Unchecked);
-        item->setSelected(chosen.contains(box.name));
+    const QList<DesignBox> boxes = design_.drawingOrder();
+    // The list is made anew only when its lines change, not at each step of a drag.
+    bool same = ui_->lstOggetti->count() == boxes.size();
+    for (int i = 0; same && i < int(boxes.size()); ++i) {
+        const QListWidgetItem* item = ui_->lstOggetti->item(i);
+        same = item->data(Qt::UserRole).toString() == boxes[i].name &&
+               item->text() == BoxCaption(boxes[i]) &&
+               (item->checkState() == Qt::Checked) == boxes[i].visible;
+    }
+    if (!same) {
+        ui_->lstOggetti->clear();
+        for (const DesignBox& box : boxes) {
+            auto* item = new QListWidgetItem(BoxCaption(box), ui_->lstOggetti);
+            item->setData(Qt::UserRole, box.name);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(box.visible ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    for (int i = 0; i < ui_->lstOggetti->count(); ++i) {
+        QListWidgetItem* item = ui_->lstOggetti->item(i);
+        item->setSelected(chosen.contains(item->data(Qt::UserRole).toString()));
     }
     if (!chosen.isEmpty()) {
         const QList<QListWidgetItem*> selected = ui_->lstOggetti->selectedItems();
@@ -467,21 +500,6 @@ void DesignScreen::ShowProperties() {
         ui_->txtTesto->setModified(false);
         const std::optional<QString> family =
             Shared<QString>(texts, [](const DesignBox& box) { return box.family; });
-        // The design folder's own fonts first in the list.
-        if (auto* model = qobject_cast<QStringListModel*>(ui_->cboCarattere->model())) {
-            const QStringList families = model->stringList();
-            QStringList ordered;
-            for (const QString& own : DesignFontFamilies(design_.folder)) {
-                if (families.contains(own))
-                    ordered.append(own);
-            }
-            for (const QString& other : families) {
-                if (!ordered.contains(other))
-                    ordered.append(other);
-            }
-            if (ordered != families)
-                model->setStringList(ordered);
-        }
         if (family)
             ui_->cboCarattere->setCurrentFont(QFont(*family));
         else

@@ -264,6 +264,8 @@ void DesignScreen::Open(const QString& name) {
     Show(design);
     ui_->undo.setClean();
     ShowTitle();
+    ListDesigns();
+    OrderFonts();
 }
 
 void DesignScreen::Change(const Design& after, const QString& what, int drag) {
@@ -282,15 +284,16 @@ void DesignScreen::ShowTitle() {
         ui_->actRinomina->setEnabled(!builtIn_);
         ui_->actElimina->setEnabled(!builtIn_);
     }
-    if (ui_->cboModelli) {
-        const QSignalBlocker quiet(ui_->cboModelli);
-        ui_->cboModelli->clear();
-        QStringList names = DesignNames(card_.programFolder, card_.orientation);
-        if (!names.contains(design_.name))
-            names.append(design_.name);
-        ui_->cboModelli->addItems(names);
-        ui_->cboModelli->setCurrentIndex(int(names.indexOf(design_.name)));
-    }
+}
+
+void DesignScreen::ListDesigns() {
+    const QSignalBlocker quiet(ui_->cboModelli);
+    ui_->cboModelli->clear();
+    QStringList names = DesignNames(card_.programFolder, card_.orientation);
+    if (!names.contains(design_.name))
+        names.append(design_.name);
+    ui_->cboModelli->addItems(names);
+    ui_->cboModelli->setCurrentIndex(int(names.indexOf(design_.name)));
 }
 
 void DesignScreen::CheckDesign() {

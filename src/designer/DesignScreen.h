@@ -63,6 +63,10 @@ private:
     /// Offers `after` as the next step of the design.
     void Change(const Design& after, const QString& what, int drag = 0);
     void ShowTitle();
+    /// Lists the designs of the folder in the box that opens them, the one on the screen chosen.
+    void ListDesigns();
+    /// Puts the fonts of the design folder first in the font box.
+    void OrderFonts();
     void ShowProperties();
     void ShowList();
     void CheckDesign();
