@@ -212,6 +212,13 @@ void DesignScreen::FormCreate() {
     connect(ui_->canvas, &DesignCanvas::removeAsked, this, &DesignScreen::cmdRimuoviClick);
     connect(ui_->canvas, &DesignCanvas::pointed, ui_->lblPosizione, &QLabel::setText);
 
+    // A finding chosen from the check's list chooses the box it is about.
+    connect(ui_->checkLine, &CheckLine::findingChosen, this, [this](const QString& view) {
+        if (design_.box(view)) {
+            ui_->canvas->SetSelection({view});
+            ui_->canvas->setFocus(Qt::OtherFocusReason);
+        }
+    });
     ui_->checkPause = new QTimer(this);
     ui_->checkPause->setSingleShot(true);
     ui_->checkPause->setInterval(150);

@@ -23,6 +23,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QInputDialog>
@@ -91,6 +92,8 @@ private slots:
     void dragMovesByTheDistanceOneStepToUndo();
     void dragSnapsToTheCentreLineAndShowsIt();
     void handleResizesArrowsNudge();
+    void severalBoxesChosenLineUpAndRestore();
+    void artworkLoadedWithItsBleed();
     void fontAndColourChange();
     void fixedTextComesAndGoesCardTextHides();
     void savedDesignPrintsFromTheCommandLine_data();
@@ -297,6 +300,97 @@ void TestDesignScreen::handleResizesArrowsNudge() {
     Key(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(qAbs(Canvas()->design().box(QStringLiteral("txtNome"))->mm.top() - 20) < 1e-9);
     QCOMPARE(Canvas()->design().box(QStringLiteral("txtNome"))->mm.left(), 12.3);
+}
+
+void TestDesignScreen::severalBoxesChosenLineUpAndRestore() {
+    // The name and a second shown text, the foot (x 1..94 in the standard).
+    QVERIFY(WriteBytes(DesignPath(QStringLiteral("Prova.ini")),
+                       Prova + "[txtCalce]\nVisibile=1\nX=30\nY=80\nLarghezza=50\nAltezza=6\n"));
+    Open(Orientation::Verticale, QStringLiteral("Prova"));
+    // A rubber band over both from an empty part of the label.
+    Drag({5, 15}, {70, 75});
+    QStringList chosen = Canvas()->selection();
+    chosen.sort();
+    QCOMPARE(chosen, (QStringList{QStringLiteral("txtCalce"), QStringLiteral("txtNome")}));
+    QCOMPARE(Find<QLabel>("lblOggetto")->text(), QStringLiteral("2 oggetti scelti"));
+    // What they share shows; what differs shows a dash.
+    QCOMPARE(Find<QDoubleSpinBox>("spnX")->value(), 10.0);
+    QCOMPARE(Find<QDoubleSpinBox>("spnLarghezza")->text(), QStringLiteral("—"));
+    Trigger("actAllineaSinistra");
+    QCOMPARE(Canvas()->design().box(QStringLiteral("txtCalce"))->mm.left(), 10.0);
+    QCOMPARE(Canvas()->design().box(QStringLiteral("txtNome"))->mm.left(), 10.0);
+
+    // Shift+click takes one out; Tab goes on through the shown boxes in drawing order.
+    QTest::mouseClick(Canvas(), Qt::LeftButton, Qt::ShiftModifier, At({30, 25}));
+    QCOMPARE(Canvas()->selection(), QStringList{QStringLiteral("txtCalce")});
+    const QList<DesignBox> order = Canvas()->design().drawingOrder();
+    QStringList shown;
+    for (const DesignBox& box : order) {
+        if (box.visible)
+            shown << box.name;
+    }
+    const qsizetype at = shown.indexOf(QStringLiteral("txtCalce"));
+    Key(Qt::Key_Tab);
+    QCOMPARE(Canvas()->selection(), QStringList{shown[(at + 1) % shown.size()]});
+    Key(Qt::Key_Backtab);
+    QCOMPARE(Canvas()->selection(), QStringList{QStringLiteral("txtCalce")});
+
+    // Back where the standard has it.
+    Trigger("actRipristina");
+    QCOMPARE(Canvas()->design().box(QStringLiteral("txtCalce"))->mm,
+             StandardDesign(Orientation::Verticale).box(QStringLiteral("txtCalce"))->mm);
+}
+
+void TestDesignScreen::artworkLoadedWithItsBleed() {
+    Open(Orientation::Verticale, QStringLiteral("Prova"));
+    // A winery's artwork, a dark wine red, chosen from its own folder.
+    QImage artwork(600, 760, QImage::Format_RGB32);
+    artwork.fill(QColor(0x5A, 0x1E, 0x2C));
+    const QString chosen = temp_->filePath(QStringLiteral("grafica/sfondo.png"));
+    QVERIFY(QDir().mkpath(QFileInfo(chosen).path()));
+    QVERIFY(artwork.save(chosen));
+    boxes_->onNextModal([chosen](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (!files) {
+            modal->close();
+            return;
+        }
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            files->reject();
+            return;
+        }
+        QTest::keyClicks(name, chosen);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(Find<QPushButton>("btnCaricaSfondo"), Qt::LeftButton);
+    // Copied beside the design, so the folder carries it whole.
+    QCOMPARE(Find<QLineEdit>("txtSfondo")->text(), QStringLiteral("sfondo.png"));
+    QCOMPARE(FileBytes(DesignPath(QStringLiteral("sfondo.png"))), FileBytes(chosen));
+    const auto wine = [](QRgb c) {
+        return NearColour(c, QColor(0x5A, 0x1E, 0x2C));
+    };
+    const int withoutBleed = CountIn(Canvas()->grab().toImage(), wine);
+    QVERIFY(withoutBleed > 1000);
+
+    auto* bleed = Find<QDoubleSpinBox>("spnAbbondanza");
+    QVERIFY(bleed->isEnabled());
+    bleed->setFocus();
+    bleed->selectAll();
+    QTest::keyClicks(bleed, QStringLiteral("3"));
+    QTest::keyClick(bleed, Qt::Key_Return);
+    // The artwork now runs 3 mm past the cut on every side.
+    QVERIFY(CountIn(Canvas()->grab().toImage(), wine) > withoutBleed);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray saved = FileBytes(DesignPath(QStringLiteral("Prova.ini")));
+    QVERIFY(saved.startsWith("[Modello]\nNome=Prova\nSfondo=sfondo.png\nAbbondanza=3\n"));
+
+    // Taken away again, and back with one undo.
+    QTest::mouseClick(Find<QPushButton>("btnTogliSfondo"), Qt::LeftButton);
+    QCOMPARE(Find<QLineEdit>("txtSfondo")->text(), QString());
+    QCOMPARE(CountIn(Canvas()->grab().toImage(), wine), 0);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Find<QLineEdit>("txtSfondo")->text(), QStringLiteral("sfondo.png"));
 }
 
 void TestDesignScreen::fontAndColourChange() {
