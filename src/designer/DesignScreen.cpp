@@ -279,8 +279,16 @@ void DesignScreen::Change(const Design& after, const QString& what, int drag) {
     if (after.boxes == design_.boxes && after.background == design_.background &&
         after.bleedMm == design_.bleedMm)
         return;
-    ui_->undo.push(new DesignChange(
-        design_, after, what, [this](const Design& design) { Show(design); }, drag));
+    // A step undone or redone brings back the boxes, never the name or folder of a moment
+    // since changed by Salva come or Rinomina.
+    const auto apply = [this](const Design& design) {
+        Design kept = design;
+        kept.name = design_.name;
+        kept.folder = design_.folder;
+        kept.builtIn = design_.builtIn;
+        Show(kept);
+    };
+    ui_->undo.push(new DesignChange(design_, after, what, apply, drag));
 }
 
 void DesignScreen::ShowTitle() {

@@ -545,6 +545,17 @@ void TestDesignScreen::builtInDesignIsSavedUnderANewName() {
                  (StandardDesign(Orientation::Verticale).box(QStringLiteral("txtNome"))->mm.top() -
                   1)) < 0.001);
     QCOMPARE(Find<QComboBox>("cboModelli")->currentText(), QStringLiteral("Cantina"));
+    // Undone, the step takes back the move, not the name: saved again, it is Cantina's.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(screen_->windowTitle(), QStringLiteral("Modello etichetta - Cantina"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    // Brindora writes tenths of a millimetre.
+    QVERIFY(qAbs(LoadDesign(folder_, Orientation::Verticale, QStringLiteral("Cantina"))
+                     .design.box(QStringLiteral("txtNome"))
+                     ->mm.top() -
+                 StandardDesign(Orientation::Verticale).box(QStringLiteral("txtNome"))->mm.top()) <
+            0.05);
+    QVERIFY(!QFile::exists(DesignPath(QStringLiteral("Standard.ini"))));
     // Left now, the card takes the design saved.
     Key(Qt::Key_Escape);
     Key(Qt::Key_Escape);
