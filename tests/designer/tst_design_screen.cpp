@@ -605,6 +605,7 @@ void TestDesignScreen::designInUseIsDeletedOnceItsCardsMove() {
 }
 
 void TestDesignScreen::ctrlMOpensTheScreenFromTheEditor() {
+    orientation_ = Orientation::Verticale;
     Editor editor(Orientation::Verticale, folder_);
     editor.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -627,6 +628,39 @@ void TestDesignScreen::ctrlMOpensTheScreenFromTheEditor() {
     QCOMPARE(editor.findChild<QComboBox*>(QStringLiteral("cboModello"))->currentText(),
              QStringLiteral("Prova"));
     QCOMPARE(editor.CardBackLabel().design, QStringLiteral("Prova"));
+    // A window manager hands the editor its focus back once the screen closes.
+    const auto press = [&editor](Qt::Key key) {
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QTest::keyClick(&editor, key, Qt::ControlModifier);
+    };
+    press(Qt::Key_S);
+    QCOMPARE(TakeBoxes().size(), 1); // saved in the archive
+
+    // Renamed on the screen, the design's cards follow on the disk and on the editor, and the
+    // card on the editor is not changed by it.
+    boxes_->onNextModal([this](QWidget* modal) {
+        AnswerInput(QStringLiteral("Riserva"));
+        for (QToolBar* bar : modal->findChildren<QToolBar*>()) {
+            if (QWidget* button =
+                    bar->widgetForAction(modal->findChild<QAction*>(QStringLiteral("actRinomina"))))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QTRY_COMPARE(modal->windowTitle(), QStringLiteral("Modello etichetta - Riserva"));
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+    });
+    press(Qt::Key_M);
+    QTRY_COMPARE(editor.CardBackLabel().design, QStringLiteral("Riserva"));
+    QVERIFY(QFile::exists(DesignPath(QStringLiteral("Riserva.ini"))));
+    QVERIFY(!QFile::exists(DesignPath(QStringLiteral("Prova.ini"))));
+    QVERIFY(FileBytes(RetroPath(1)).contains("[Modello]\nNome=Riserva\n"));
+    QCOMPARE(editor.findChild<QComboBox*>(QStringLiteral("cboModello"))->currentText(),
+             QStringLiteral("Riserva"));
+    // Nothing to save: going on asks nothing.
+    QTest::mouseClick(editor.findChild<QWidget*>(QStringLiteral("cmdAvanti")), Qt::LeftButton);
+    QCOMPARE(TakeBoxes(), Boxes{});
+    QCOMPARE(editor.findChild<QLabel*>(QStringLiteral("lblPosizione"))->text(),
+             QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestDesignScreen)
