@@ -216,6 +216,17 @@ bool BuiltInName(const QString& name) {
 
 } // namespace
 
+bool DesignScreen::AcceptableName(const QString& name) {
+    if (IsDesignName(name) && !BuiltInName(name))
+        return true;
+    ShowMessage(this, MessageKind::Warning,
+                tr("Attenzione: \"%1\" non può essere il nome di un modello: non può essere "
+                   "quello di un modello Standard, né contenere / \\ : o cominciare con un "
+                   "punto.")
+                    .arg(name));
+    return false;
+}
+
 void DesignScreen::cmdNuovoClick() {
     if (!MayLeaveDesign())
         return;
@@ -227,14 +238,8 @@ void DesignScreen::cmdNuovoClick() {
     if (!given || name.isEmpty())
         return;
     const QStringList names = DesignNames(card_.programFolder, card_.orientation);
-    if (!IsDesignName(name) || BuiltInName(name)) {
-        ShowMessage(this, MessageKind::Warning,
-                    tr("Attenzione: \"%1\" non può essere il nome di un modello: non può essere "
-                       "quello di un modello Standard, né contenere / \\ : o cominciare con un "
-                       "punto.")
-                        .arg(name));
+    if (!AcceptableName(name))
         return;
-    }
     for (const QString& other : names) {
         if (other.compare(name, Qt::CaseInsensitive) == 0) {
             ShowMessage(this, MessageKind::Warning,
@@ -266,12 +271,13 @@ void DesignScreen::cmdSalvaClick() {
 bool DesignScreen::Save() {
     if (builtIn_)
         return SaveAs();
-    if (!WriteDesign(card_.programFolder, design_)) {
+    QString error;
+    if (!WriteDesign(card_.programFolder, design_, &error)) {
         ShowMessage(this, MessageKind::Error,
-                    tr("Errore: il modello \"%1\" non è stato salvato nella cartella %2.\n\r\n\r"
-                       "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                    tr("Errore: il modello \"%1\" non è stato salvato nella cartella %2 (%3).\n\r"
+                       "\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
                        "installazione del programma.")
-                        .arg(design_.name, DesignFolderName(card_.orientation)));
+                        .arg(design_.name, DesignFolderName(card_.orientation), error));
         return false;
     }
     savedName_ = design_.name;
@@ -291,14 +297,8 @@ bool DesignScreen::SaveAs() {
             .trimmed();
     if (!given || name.isEmpty())
         return false;
-    if (!IsDesignName(name) || BuiltInName(name)) {
-        ShowMessage(this, MessageKind::Warning,
-                    tr("Attenzione: \"%1\" non può essere il nome di un modello: non può essere "
-                       "quello di un modello Standard, né contenere / \\ : o cominciare con un "
-                       "punto.")
-                        .arg(name));
+    if (!AcceptableName(name))
         return false;
-    }
     QString existing;
     for (const QString& other : DesignNames(card_.programFolder, card_.orientation)) {
         if (other.compare(name, Qt::CaseInsensitive) == 0)

@@ -90,6 +90,8 @@ private:
     void cmdNuovoClick();
     void cmdSalvaClick();
     bool SaveAs();
+    /// True when `name` may name a design of the winery's; else says why not.
+    bool AcceptableName(const QString& name);
     /// Saves as Salva does; false when the design was not saved.
     bool Save();
     void cmdRinominaClick();

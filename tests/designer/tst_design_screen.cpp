@@ -14,6 +14,7 @@
 #include "support/ModalBoxes.h"
 #include "support/PdfPages.h"
 #include "support/Programs.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ReportSheets.h"
 
 #include <QAbstractItemView>
@@ -100,6 +101,7 @@ private slots:
     void savedDesignPrintsFromTheCommandLine();
     void builtInDesignIsSavedUnderANewName();
     void leavingWithChangesAsks();
+    void aSaveTheFolderRefusesIsSaid();
     void designInUseIsDeletedOnceItsCardsMove();
     void ctrlMOpensTheScreenFromTheEditor();
 
@@ -583,6 +585,32 @@ void TestDesignScreen::leavingWithChangesAsks() {
     QVERIFY(!screen_->isVisible());
     QCOMPARE(FileBytes(DesignPath(QStringLiteral("Prova.ini"))), before);
     QCOMPARE(screen_->chosenDesign(), QStringLiteral("Prova"));
+}
+
+void TestDesignScreen::aSaveTheFolderRefusesIsSaid() {
+    Open(Orientation::Verticale, QStringLiteral("Prova"));
+    const QByteArray before = FileBytes(DesignPath(QStringLiteral("Prova.ini")));
+    Drag({30, 25}, {5, 5});
+    {
+        const ReadOnlyFolder locked(QFileInfo(DesignPath(QStringLiteral("Prova.ini"))).path());
+        Key(Qt::Key_S, Qt::ControlModifier);
+    }
+    const Boxes seen = TakeBoxes();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.front().icon, QMessageBox::Critical);
+    QVERIFY2(seen.front().text.startsWith(
+                 QStringLiteral("Errore: il modello \"Prova\" non è stato salvato nella cartella "
+                                "Modelli_Etichette_Verticali (")),
+             qPrintable(seen.front().text));
+    QVERIFY(seen.front().text.endsWith(
+        QStringLiteral(").\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella "
+                       "cartella di installazione del programma.")));
+    // The old file stays whole, and the change is still there to save.
+    QCOMPARE(FileBytes(DesignPath(QStringLiteral("Prova.ini"))), before);
+    QVERIFY(Find<QAction>("actSalva")->isEnabled());
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(FileBytes(DesignPath(QStringLiteral("Prova.ini")))
+                .contains("[txtNome]\nX=15\nY=25\nLarghezza=40\nAltezza=10\n"));
 }
 
 void TestDesignScreen::designInUseIsDeletedOnceItsCardsMove() {
