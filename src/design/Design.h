@@ -91,6 +91,9 @@ struct Design {
 /// The names of the built-in designs.
 QString StandardDesignName();        ///< "Standard"
 QString AdaptedStandardDesignName(); ///< "Standard, testi adattati"
+/// Whether `name` is a built-in design's, letter case aside, as a user cannot tell "standard"
+/// from "Standard" in a list of names: no design of the winery's may take it.
+bool IsBuiltInDesignName(const QString& name);
 
 /// The label's size in millimetres: 95 x 120 or 110 x 85.
 QSizeF LabelSizeMm(Orientation orientation);

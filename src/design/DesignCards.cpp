@@ -31,12 +31,6 @@ QString CardDesign(const QString& name) {
     return name == StandardDesignName() ? QString() : name;
 }
 
-// Case aside, as the user cannot tell "standard" from "Standard" in a list of names.
-bool IsBuiltInName(const QString& name) {
-    return name.compare(StandardDesignName(), Qt::CaseInsensitive) == 0 ||
-           name.compare(AdaptedStandardDesignName(), Qt::CaseInsensitive) == 0;
-}
-
 QString DesignPath(const QDir& programFolder, Orientation orientation, const QString& name) {
     return DesignFolder(programFolder, orientation).filePath(name + QStringLiteral(".ini"));
 }
@@ -208,7 +202,7 @@ bool MoveCardsToDesign(const QDir& programFolder, Orientation orientation,
 
 bool RenameDesign(const QDir& programFolder, Orientation orientation, const QString& from,
                   const QString& to, QString* error) {
-    if (from.isEmpty() || IsBuiltInName(from))
+    if (from.isEmpty() || IsBuiltInDesignName(from))
         return Fail(error, Tr("Il modello \"%1\" è di Brindora: non si può rinominare.")
                                .arg(from.isEmpty() ? StandardDesignName() : from));
     const QString fromPath = DesignPath(programFolder, orientation, from);
@@ -219,7 +213,7 @@ bool RenameDesign(const QDir& programFolder, Orientation orientation, const QStr
                               "vuoto, cominciare con un punto, avere spazi all'inizio o alla "
                               "fine, né contenere / \\ :.")
                                .arg(to));
-    if (IsBuiltInName(to))
+    if (IsBuiltInDesignName(to))
         return Fail(error,
                     Tr("\"%1\" è il nome di un modello di Brindora: scegline un altro.").arg(to));
     if (to == from)
@@ -297,7 +291,7 @@ bool RenameDesign(const QDir& programFolder, Orientation orientation, const QStr
 
 bool DeleteDesign(const QDir& programFolder, Orientation orientation, const QString& name,
                   const QString& moveCardsTo, QString* error) {
-    if (name.isEmpty() || IsBuiltInName(name))
+    if (name.isEmpty() || IsBuiltInDesignName(name))
         return Fail(error, Tr("Il modello \"%1\" è di Brindora: non si può eliminare.")
                                .arg(name.isEmpty() ? StandardDesignName() : name));
     const QString path = DesignPath(programFolder, orientation, name);

@@ -39,8 +39,7 @@ QStringList DesignNames(const QDir& programFolder, Orientation orientation) {
     for (const QFileInfo& file :
          folder.entryInfoList({QStringLiteral("*.ini")}, QDir::Files | QDir::Readable)) {
         const QString name = file.completeBaseName();
-        if (name.compare(StandardDesignName(), Qt::CaseInsensitive) != 0 &&
-            name.compare(AdaptedStandardDesignName(), Qt::CaseInsensitive) != 0)
+        if (!IsBuiltInDesignName(name))
             own.append(name);
     }
     std::sort(own.begin(), own.end(), [](const QString& a, const QString& b) {
@@ -186,6 +185,11 @@ DesignRead Standing(const Design& design, DesignFile file = DesignFile::Read,
 }
 
 } // namespace
+
+bool IsBuiltInDesignName(const QString& name) {
+    return name.compare(StandardDesignName(), Qt::CaseInsensitive) == 0 ||
+           name.compare(AdaptedStandardDesignName(), Qt::CaseInsensitive) == 0;
+}
 
 bool IsDesignName(const QString& name) {
     if (name.trimmed().isEmpty() || name != name.trimmed() || name.startsWith(u'.'))

@@ -205,19 +205,8 @@ QStringList DesignScreen::Chosen() const {
     return ui_->canvas->selection();
 }
 
-namespace {
-
-// Whether `name` is one of the built-in designs', whatever its letter case: their files are
-// never the winery's.
-bool BuiltInName(const QString& name) {
-    return name.compare(StandardDesignName(), Qt::CaseInsensitive) == 0 ||
-           name.compare(AdaptedStandardDesignName(), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 bool DesignScreen::AcceptableName(const QString& name) {
-    if (IsDesignName(name) && !BuiltInName(name))
+    if (IsDesignName(name) && !IsBuiltInDesignName(name))
         return true;
     ShowMessage(this, MessageKind::Warning,
                 tr("Attenzione: \"%1\" non può essere il nome di un modello: non può essere "
