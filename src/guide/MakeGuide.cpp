@@ -12,6 +12,8 @@
 #include "backlabel/ELabel.h"
 #include "backlabel/RetroEtichetta.h"
 #include "design/LabelTemplate.h"
+#include "designer/DesignCanvas.h"
+#include "designer/DesignScreen.h"
 #include "editor/Editor.h"
 #include "export/ExpEtichette.h"
 #include "labelcheck/LabelCheck.h"
@@ -205,22 +207,25 @@ QImage PrintedLabel(const Report& label, QSizeF labelMm) {
     return image;
 }
 
-// A design of the guide's own making in the sample folder: a cream paper with a burgundy frame
-// as its artwork, the texts in burgundy, a motto and a medal, no bands and no ornament.
-Design SampleDesign(const QDir& folder) {
-    if (!folder.mkpath(DesignFolderName(Orientation::Verticale)))
+// A design of the guide's own making in the sample folder, "Colle dei Gelsi", alike in both
+// orientations: a cream paper with a burgundy frame as its artwork, the texts in burgundy, a
+// motto and a medal, no bands and no ornament.
+Design SampleDesign(const QDir& folder, Orientation orientation) {
+    if (!folder.mkpath(DesignFolderName(orientation)))
         throw std::runtime_error("cannot make the sample design's folder");
-    const QDir designs = DesignFolder(folder, Orientation::Verticale);
+    const QDir designs = DesignFolder(folder, orientation);
     const QColor burgundy(0x6B, 0x1E, 0x2E);
-    QImage paper(1122, 1417, QImage::Format_RGB32);
+    // The artwork at 300 dpi over the whole label.
+    const QSize paperPixels = (LabelSizeMm(orientation) * (300 / 25.4)).toSize();
+    QImage paper(paperPixels, QImage::Format_RGB32);
     paper.fill(QColor(0xF6, 0xEE, 0xDC));
     {
         QPainter painter(&paper);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(burgundy, 10));
-        painter.drawRect(QRectF(35, 35, 1052, 1347));
+        painter.drawRect(QRectF(35, 35, paperPixels.width() - 70, paperPixels.height() - 70));
         painter.setPen(QPen(burgundy, 3));
-        painter.drawRect(QRectF(60, 60, 1002, 1297));
+        painter.drawRect(QRectF(60, 60, paperPixels.width() - 120, paperPixels.height() - 120));
     }
     QImage medal(300, 300, QImage::Format_ARGB32);
     medal.fill(Qt::transparent);
@@ -233,29 +238,99 @@ Design SampleDesign(const QDir& folder) {
         painter.setPen(QPen(QColor(0x9C, 0x7A, 0x1C), 6));
         painter.drawEllipse(QRectF(60, 60, 180, 180));
     }
+    // The same design on each label: the lower label of the horizontal format draws its
+    // lines closer, under a smaller logo, and keeps its large lines inside the frame.
+    // clang-format off
+    const QByteArray places = orientation == Orientation::Verticale
+        ? QByteArrayLiteral(
+              "[txtCima]\nX=6\nY=7\nLarghezza=68\nColore=#6B1E2E\nAdatta=riduci\n[txtCalce]"
+              "\nY=109\nColore=#6B1E2E\n"
+              "[imgLogo]\nY=18\nAltezza=26\n[txtNome]\nY=50\nColore=#6B1E2E\n"
+              "[txtSottotitolo]\nColore=#6B1E2E\n"
+              "[Testo1]\nTesto=Dal 1898\nX=20\nY=44.5\nLarghezza=55\nAltezza=5\n"
+              "Corsivo=1\nColore=#6B1E2E\n"
+              "[Immagine1]\nImmagine=medaglia.png\nX=78\nY=5\nLarghezza=12\n"
+              "Altezza=12\n")
+        : QByteArrayLiteral(
+              "[txtCima]\nX=6\nY=6.5\nLarghezza=84\nColore=#6B1E2E\nAdatta=riduci\n[txtCalce]"
+              "\nY=73.5\nColore=#6B1E2E\n"
+              "[imgLogo]\nY=11\nAltezza=12\n[txtNome]\nY=27.5\nColore=#6B1E2E\n"
+              "[txtRosso]\nY=37\n[txtSottotitolo]\nY=41.5\nColore=#6B1E2E\n"
+              "[txtRigo01]\nY=49\n[txtRigo02]\nY=53.8\n[txtRigo03]\nX=7\nY=62\nLarghezza=47\n"
+              "[txtRigo04]\nX=56\nY=62\nLarghezza=47\n"
+              "[Testo1]\nTesto=Dal 1898\nX=27.5\nY=23\nLarghezza=55\nAltezza=4.5\n"
+              "Corsivo=1\nColore=#6B1E2E\n"
+              "[Immagine1]\nImmagine=medaglia.png\nX=92\nY=5\nLarghezza=12\n"
+              "Altezza=12\n");
+    // clang-format on
     QFile file(designs.filePath(QStringLiteral("Colle dei Gelsi.ini")));
     if (!paper.save(designs.filePath(QStringLiteral("carta.png"))) ||
         !medal.save(designs.filePath(QStringLiteral("medaglia.png"))) ||
         !file.open(QIODevice::WriteOnly) ||
         file.write("[Modello]\nNome=Colle dei Gelsi\nSfondo=carta.png\n"
                    "[Shape51]\nVisibile=0\n[shpTitolo]\nVisibile=0\n[Shape1]\nVisibile=0\n"
-                   "[Picture1]\nImmagine=\n"
-                   "[txtCima]\nX=6\nY=7\nLarghezza=68\nColore=#6B1E2E\nAdatta=riduci\n[txtCalce]"
-                   "\nY=109\nColore=#6B1E2E\n"
-                   "[imgLogo]\nY=18\nAltezza=26\n[txtNome]\nY=50\nColore=#6B1E2E\n"
-                   "[txtSottotitolo]\nColore=#6B1E2E\n"
-                   "[Testo1]\nTesto=Dal 1898\nX=20\nY=44.5\nLarghezza=55\nAltezza=5\n"
-                   "Corsivo=1\nColore=#6B1E2E\n"
-                   "[Immagine1]\nImmagine=medaglia.png\nX=78\nY=5\nLarghezza=12\n"
-                   "Altezza=12\n") < 0 ||
+                   "[Picture1]\nImmagine=\n" +
+                   places) < 0 ||
         !file.flush())
         throw std::runtime_error("cannot write the sample design");
     file.close();
-    const DesignRead read =
-        LoadDesign(folder, Orientation::Verticale, QStringLiteral("Colle dei Gelsi"));
+    const DesignRead read = LoadDesign(folder, orientation, QStringLiteral("Colle dei Gelsi"));
     if (read.file != DesignFile::Read || !read.lacking.isEmpty())
         throw std::runtime_error("the sample design does not read");
     return read.design;
+}
+
+// The card of the winery of "Colle dei Gelsi", as its editor would hand it to the design
+// screen: product, bottler, lot, price, heading, name, subtitle, four lines, the line under
+// the name, footer.
+TScheda DesignedCard() {
+    // clang-format off
+    const QStringList texts{
+        "Vino rosso DOCG", "Cantina Colle dei Gelsi", "L24-07", "38,00",
+        "Denominazione di Origine Controllata e Garantita", "Barolo", "Riserva 2019",
+        "Imbottigliato all'origine da", "Colle dei Gelsi - La Morra (CN)", "14% vol",
+        "750 ml e", "Nebbiolo 100%", "Contiene solfiti - Lotto L24-07"};
+    // clang-format on
+    TScheda card;
+    for (int field = 0; field < texts.size(); ++field)
+        StoreText(card, field, texts[field]);
+    return card;
+}
+
+// The design screen as the editor's Modello opens it on the card of "Colle dei Gelsi", whose
+// design the folder holds, at the size the screen gives itself (1240 x 760, made for a screen
+// of 1280 x 800), with the name's box chosen so that its handles and its properties show.
+QImage DesignScreenPicture(const QDir& folder, Orientation orientation) {
+    const TScheda card = DesignedCard();
+    // Each preview label of the editor shows the card field it is named after ("titNome" the
+    // field "Nome"), as a loaded card does.
+    const auto previewText = [card](const QString& preview) {
+        const QString field = preview.mid(3);
+        for (std::size_t i = 0; i < SchedaFields.size(); ++i) {
+            if (field == QLatin1String(SchedaFields[i].Name))
+                return LoadText(card, i);
+        }
+        return QString();
+    };
+    DesignScreen frmModello({folder, orientation, QStringLiteral("Colle dei Gelsi"), previewText,
+                             Artwork(QStringLiteral(":/guide/logo_gelsi.svg"), QSize(676, 290)),
+                             card});
+    frmModello.show();
+    auto* canvas = frmModello.findChild<DesignCanvas*>(QStringLiteral("imgModello"));
+    if (!canvas)
+        throw std::runtime_error("the design screen shows no label");
+    canvas->SetSelection({QStringLiteral("txtNome")});
+    if (canvas->selection() != QStringList{QStringLiteral("txtNome")})
+        throw std::runtime_error("the design screen does not choose the name's box");
+    // The zoom fits the label once the screen is laid out, and the check answers a moment
+    // after the design shows: its line shows the answer.
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QImage image = Grab(frmModello);
+    frmModello.hide();
+    return image;
 }
 
 // The test sheet of the sample's sheet format, as printed on paper without correction.
@@ -321,7 +396,10 @@ int main(int argc, char* argv[]) {
         FillLabel(*filled, label.logo, label.text);
         filled->PrepareReport();
         const QSizeF labelMm = LabelSize(filled->preparedPages().front());
-        std::unique_ptr<Report> designed = LabelTemplate(SampleDesign(folder));
+        std::unique_ptr<Report> designed =
+            LabelTemplate(SampleDesign(folder, Orientation::Verticale));
+        // The design screen shows the design on either label.
+        SampleDesign(folder, Orientation::Orizzontale);
         FillLabel(*designed, label.logo, label.text);
         designed->PrepareReport();
 
@@ -361,6 +439,17 @@ int main(int argc, char* argv[]) {
                                         "medaglia"),
              [&] {
                  return PrintedLabel(*designed, labelMm);
+             }},
+            {HelpTopic::Design, 2,
+             QT_TRANSLATE_NOOP("Guida", "La finestra del modello di un'etichetta verticale, con "
+                                        "il riquadro del nome scelto"),
+             [&] {
+                 return DesignScreenPicture(folder, Orientation::Verticale);
+             }},
+            {HelpTopic::Design, 2,
+             QT_TRANSLATE_NOOP("Guida", "Lo stesso modello su un'etichetta orizzontale"),
+             [&] {
+                 return DesignScreenPicture(folder, Orientation::Orizzontale);
              }},
             {HelpTopic::Export, 2,
              QT_TRANSLATE_NOOP("Guida", "L'esportazione dell'archivio in Microsoft Excel"),

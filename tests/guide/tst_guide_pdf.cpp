@@ -171,6 +171,10 @@ void TestGuidePdf::showsTheScreens() {
         "La finestra delle etichette verticali con una scheda",
         "I file allegati alla scheda",
         "La ricerca delle schede in archivio",
+        "La stessa scheda nel modello di una cantina: una grafica di sfondo, i testi in un altro "
+        "colore, un motto e una medaglia",
+        "La finestra del modello di un'etichetta verticale, con il riquadro del nome scelto",
+        "Lo stesso modello su un'etichetta orizzontale",
         "L'esportazione dell'archivio in Microsoft Excel",
         "La scheda Etichette della finestra di stampa",
         "Il foglio di prova di un foglio A4 da 4 etichette",
