@@ -545,8 +545,8 @@ const std::vector<Entry>& Entries() {
                  "modelli Standard non cambiano mai: modificati, si salvano con un nome della "
                  "cantina. Rinomina cambia il nome anche nelle schede che usano il modello; "
                  "Elimina dice quali schede lo usano e le fa passare al modello che si sceglie, "
-                 "prima di eliminarlo. Le immagini, lo sfondo e i caratteri scelti nella finestra "
-                 "vengono copiati nella cartella dei modelli. Chiudendo la finestra con modifiche "
+                 "prima di eliminarlo. Le immagini e lo sfondo scelti nella finestra vengono "
+                 "copiati nella cartella dei modelli. Chiudendo la finestra con modifiche "
                  "non salvate, Brindora chiede se salvarle; la scheda prende il modello con cui "
                  "si lascia la finestra."),
              QT_TRANSLATE_NOOP(
