@@ -1,0 +1,173 @@
+#include "PrintShop.h"
+
+#include "archive/WholeWrite.h"
+#include "design/Design.h"
+#include "report/ReportPainter.h"
+#include "report/ReportUnits.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <exception>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("PrintShop", text);
+}
+
+// A print shop's usual bleed, for a label whose design gives none.
+constexpr double UsualBleedMm = 3;
+// The crop marks: from this far outside the bleed, this long, as thin as a hairline may print.
+constexpr double MarkGapMm = 2;
+constexpr double MarkLengthMm = 6;
+constexpr double MarkPoints = 0.25;
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+QSizeF LabelMm(const PrintShopLabel& label) {
+    const QSizeF extent = label.label->extent;
+    return {ReportUnits::ToMm(extent.width()), ReportUnits::ToMm(extent.height())};
+}
+
+QPageLayout PageOf(const PrintShopLabel& label) {
+    const double around = label.bleedMm + CropMarkRoomMm;
+    const QSizeF page = LabelMm(label) + QSizeF(2 * around, 2 * around);
+    QPageLayout layout(QPageSize(page, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    // The device's origin on the sheet's corner, exactly.
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+// The crop marks of a label whose cut is `trim` (mm from the page's corner): at each corner a
+// line along each edge of the cut, outside the bleed.
+void DrawCropMarks(QPainter& painter, const QRectF& trim, double bleedMm, double dotsPerMm) {
+    const double from = bleedMm + MarkGapMm;
+    const double to = from + MarkLengthMm;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, MarkPoints / PointsPerMm * dotsPerMm));
+    const auto line = [&](QPointF a, QPointF b) {
+        painter.drawLine(a * dotsPerMm, b * dotsPerMm);
+    };
+    for (const double x : {trim.left(), trim.right()}) {
+        for (const double y : {trim.top(), trim.bottom()}) {
+            const double out = y == trim.top() ? -1 : 1;
+            const double side = x == trim.left() ? -1 : 1;
+            line({x, y + out * from}, {x, y + out * to});
+            line({x + side * from, y}, {x + side * to, y});
+        }
+    }
+    painter.restore();
+}
+
+QPDFObjectHandle Box(double llx, double lly, double urx, double ury) {
+    return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(llx, lly, urx, ury));
+}
+
+} // namespace
+
+double PrintShopBleed(const Design& design) {
+    return design.bleedMm > 0 ? design.bleedMm : UsualBleedMm;
+}
+
+bool WritePrintShopPdf(const QString& path, const std::vector<PrintShopLabel>& labels,
+                       const QString& title, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (labels.empty())
+        return fail(Tr("nessuna etichetta da scrivere"));
+
+    // Qt's writer draws the pages; it knows only the MediaBox.
+    QByteArray drawn;
+    {
+        QBuffer buffer(&drawn);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Brindora"));
+        writer.setResolution(1200);
+        writer.setPageLayout(PageOf(labels.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(Tr("il PDF non si compone"));
+        const double dotsPerMm = writer.resolution() / 25.4;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const PrintShopLabel& label = labels[i];
+            if (i > 0) {
+                writer.setPageLayout(PageOf(label));
+                writer.newPage();
+            }
+            const double around = label.bleedMm + CropMarkRoomMm;
+            // The label's template lays it at its own margin from the device's corner; the room
+            // for the marks and the bleed lie before it here.
+            const QPointF margin = label.label->layout.paintRect(QPageLayout::Millimeter).topLeft();
+            painter.save();
+            painter.translate((QPointF(around, around) - margin) * dotsPerMm);
+            PaintPreparedPage(&painter, *label.label);
+            painter.restore();
+            DrawCropMarks(painter, QRectF(QPointF(around, around), LabelMm(label)), label.bleedMm,
+                          dotsPerMm);
+        }
+        if (!painter.end())
+            return fail(Tr("il PDF non si compone"));
+    }
+
+    // The TrimBox and BleedBox of each page, set by a PDF library on what Qt wrote.
+    std::shared_ptr<Buffer> boxed;
+    try {
+        QPDF pdf;
+        pdf.processMemoryFile("etichette", drawn.constData(), std::size_t(drawn.size()));
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (pages.size() != labels.size())
+            return fail(Tr("il PDF non ha una pagina per etichetta"));
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const QPDFObjectHandle::Rectangle drawnMedia =
+                pages[i].getMediaBox().getArrayAsRectangle();
+            const QSizeF label = LabelMm(labels[i]) * PointsPerMm;
+            const double around = (labels[i].bleedMm + CropMarkRoomMm) * PointsPerMm;
+            const double room = CropMarkRoomMm * PointsPerMm;
+            const QSizeF page = label + QSizeF(2 * around, 2 * around);
+            // Qt gives the page whole points; the label's page is made exact, its top-left
+            // corner kept where the painter's origin lay.
+            const double left = drawnMedia.llx;
+            const double top = drawnMedia.ury;
+            const QPDFObjectHandle::Rectangle media(left, top - page.height(), left + page.width(),
+                                                    top);
+            QPDFObjectHandle object = pages[i].getObjectHandle();
+            object.replaceKey("/MediaBox", Box(media.llx, media.lly, media.urx, media.ury));
+            object.removeKey("/CropBox");
+            object.replaceKey("/TrimBox", Box(left + around, top - around - label.height(),
+                                              left + around + label.width(), top - around));
+            object.replaceKey("/BleedBox", Box(media.llx + room, media.lly + room, media.urx - room,
+                                               media.ury - room));
+        }
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        writer.write();
+        boxed = writer.getBufferSharedPointer();
+    } catch (const std::exception& failure) {
+        return fail(Tr("il PDF non si completa (%1)").arg(QString::fromLocal8Bit(failure.what())));
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = QByteArray::fromRawData(
+        reinterpret_cast<const char*>(boxed->getBuffer()), qsizetype(boxed->getSize()));
+    // Left uncommitted, the new file goes and the old one stays whole.
+    if (!WriteWhole(file, bytes) || !CommitWhole(file))
+        return fail(file.errorString());
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "report/PreparedPage.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct Design;
+
+/// One label as a print shop gets it: the filled label, its design's artwork run past the cut
+/// by `bleedMm` (LabelTemplate with bleed).
+struct PrintShopLabel {
+    std::shared_ptr<const PreparedPage> label;
+    double bleedMm = 3;
+};
+
+/// The room round the bleed that holds the crop marks, in millimetres.
+inline constexpr double CropMarkRoomMm = 10;
+
+/// The bleed a print shop gets for a label in `design`: the design's own, or 3 mm when it has
+/// none.
+double PrintShopBleed(const Design& design);
+
+/// Writes `labels` into the PDF file `path` for a print shop, one label a page: the page is the
+/// label at its real size, its bleed round it and 10 mm more for the crop marks, which stand at
+/// the four corners outside the bleed along the lines of the cut. Each page carries its TrimBox
+/// (the label) and BleedBox (the label and its bleed); fonts are embedded and pictures kept at
+/// the resolution they were read at. The old file is replaced only once the new one is whole.
+/// False, with `error` saying why, when anything failed.
+bool WritePrintShopPdf(const QString& path, const std::vector<PrintShopLabel>& labels,
+                       const QString& title, QString* error = nullptr);
