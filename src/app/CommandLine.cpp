@@ -27,6 +27,7 @@ const QString Foglio = QStringLiteral("foglio");
 const QString PrimaPosizione = QStringLiteral("prima-posizione");
 const QString Pdf = QStringLiteral("pdf");
 const QString Stampante = QStringLiteral("stampante");
+const QString Tipografia = QStringLiteral("tipografia");
 const QString Lato = QStringLiteral("lato");
 const QString Modello = QStringLiteral("modello");
 const QString Pagine = QStringLiteral("pagine");
@@ -34,8 +35,8 @@ const QString Pubblica = QStringLiteral("pubblica");
 const QString Help = QStringLiteral("help");
 
 // The options that only shape a --stampa.
-const QStringList PrintOptions = {Schede, Copie,     Foglio, PrimaPosizione,
-                                  Pdf,    Stampante, Lato,   Modello};
+const QStringList PrintOptions = {Schede,    Copie, Foglio,  PrimaPosizione, Pdf,
+                                  Stampante, Lato,  Modello, Tipografia};
 
 constexpr int MostCopies = 999; // as many as the print dialog takes
 
@@ -97,6 +98,11 @@ void SetUp(QCommandLineParser& parser) {
     parser.addOption({Stampante,
                       Tr("Con --stampa: stampa sulla stampante data invece che sulla predefinita."),
                       Tr("nome")});
+    parser.addOption({Tipografia,
+                      Tr("Con --stampa: scrive per la tipografia il file PDF dato, una pagina per "
+                         "scheda e lato: l'etichetta a grandezza reale con l'abbondanza del suo "
+                         "modello (3 mm se non ne ha), i segni di taglio, TrimBox e BleedBox."),
+                      Tr("file")});
     parser.addOption({Lato,
                       Tr("Con --stampa: fronte (se manca), retro (le retro-etichette delle schede "
                          "che ne hanno una) o entrambi (ogni fronte seguito dal suo retro nella "
@@ -217,6 +223,18 @@ std::optional<ArchivePrintJob> PrintJob(const QCommandLineParser& parser, QStrin
     }
     if (parser.isSet(Pdf) && parser.isSet(Stampante)) {
         *wrong = Tr("--pdf e --stampante non vanno insieme.");
+        return std::nullopt;
+    }
+    // The print shop's file is a print of its own: no sheet, copies or printer shape it.
+    for (const QString& other : {Pdf, Stampante, Foglio, Copie, PrimaPosizione}) {
+        if (parser.isSet(Tipografia) && parser.isSet(other)) {
+            *wrong = Tr("--tipografia e --%1 non vanno insieme.").arg(other);
+            return std::nullopt;
+        }
+    }
+    job.printShop = parser.value(Tipografia);
+    if (parser.isSet(Tipografia) && job.printShop.isEmpty()) {
+        *wrong = Tr("--tipografia vuole un nome.");
         return std::nullopt;
     }
     if (parser.isSet(Lato)) {

@@ -1,5 +1,6 @@
 #include "ArchivePrint.h"
 
+#include "PrintShop.h"
 #include "SheetLayout.h"
 #include "SheetSettings.h"
 #include "archive/Archive.h"
@@ -120,14 +121,18 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
     if (job.sheet)
         format.Kind = *job.sheet;
     const int cells = int(CellsOf(format, labelMm).Cells.size());
-    if (job.firstPosition < 1 || job.firstPosition > cells)
+    const bool printShop = !job.printShop.isEmpty();
+    if (!printShop && (job.firstPosition < 1 || job.firstPosition > cells))
         return refuse(ArchivePrintResult::Refused,
                       Tr("--prima-posizione vuole un numero da 1 a %1 per il foglio \"%2\".")
                           .arg(cells)
                           .arg(SheetName(format.Kind)));
-    Output output = OutputOf(programFolder, job, blank->name());
-    if (!output.refusal.isEmpty())
-        return refuse(ArchivePrintResult::Refused, output.refusal);
+    Output output;
+    if (!printShop) {
+        output = OutputOf(programFolder, job, blank->name());
+        if (!output.refusal.isEmpty())
+            return refuse(ArchivePrintResult::Refused, output.refusal);
+    }
 
     // Withdrawn cards are never printed, named or not; without their list none can be told
     // apart, and nothing is printed.
@@ -198,6 +203,8 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
     std::size_t labelCount = 0;
     std::size_t sheetCount = 0;
     std::vector<std::shared_ptr<const PreparedPage>> labels;
+    std::vector<PrintShopLabel> printShopLabels;
+    std::map<int, double> bleedOf; // by card position: its design's bleed
     try {
         const QImage defaultLogo = DefaultLogo(job.orientation);
         const QSize logoPixels = LogoPrintPixels(job.orientation);
@@ -226,7 +233,10 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                                       .arg(position)
                                << '\n';
                 }
-                const std::unique_ptr<Report> label = LabelTemplate(designNamed(designName));
+                const Design& design = designNamed(designName);
+                // For a print shop the artwork runs past the cut by the bleed.
+                const std::unique_ptr<Report> label = LabelTemplate(design, printShop);
+                bleedOf[position] = PrintShopBleed(design);
                 const QString key = QString::number(position);
                 const PictureRead logo = ReadLogo(programFolder, job.orientation, key, logoPixels);
                 // As the editor does: the label prints, with the default picture, and says so.
@@ -248,6 +258,14 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                             filledBack->preparedPages().front());
                 }
             }
+            if (printShop) {
+                // The print shop prints the quantities: each label once.
+                if (job.side != LabelSide::Back)
+                    printShopLabels.push_back({front, bleedOf[position]});
+                if (job.side != LabelSide::Front && back)
+                    printShopLabels.push_back({back, PrintShopBleed(Design())});
+                continue;
+            }
             for (int copy = 0; copy < job.copies; ++copy) {
                 if (job.side != LabelSide::Back)
                     labels.push_back(front);
@@ -261,9 +279,25 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                          "stampata.")
                           .arg(QDir::toNativeSeparators(unreadable.path)));
     }
-    if (labels.empty()) {
+    if (labels.empty() && printShopLabels.empty()) {
         out << Tr("%1: nessuna delle schede ha una retro-etichetta da stampare.").arg(archiveFile)
             << '\n';
+        return ArchivePrintResult::Printed;
+    }
+    if (printShop) {
+        const QString path = QDir::current().absoluteFilePath(job.printShop);
+        QString error;
+        if (!WritePrintShopPdf(path, printShopLabels, blank->name(), &error))
+            return refuse(ArchivePrintResult::NotPrinted,
+                          Tr("Impossibile scrivere il file PDF per la tipografia %1 (%2).")
+                              .arg(QDir::toNativeSeparators(path), error));
+        out << Tr("%1: %2 di %3 per la tipografia, nel file %4.")
+                   .arg(archiveFile,
+                        Count(int(printShopLabels.size()), "1 etichetta", "%1 etichette"),
+                        Count(int(cards.size()), "1 scheda", "%1 schede"),
+                        QDir::toNativeSeparators(path))
+            << '\n';
+        out.flush();
         return ArchivePrintResult::Printed;
     }
     // Anything that goes wrong from here on is a print that failed, as in the print screen.

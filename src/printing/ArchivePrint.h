@@ -37,6 +37,9 @@ struct ArchivePrintJob {
     QString pdf;
     /// The printer; empty: the system's default printer. Its correction in the settings applies.
     QString printer;
+    /// A PDF file for a print shop to write instead (WritePrintShopPdf): one page for each card
+    /// and side, whatever the copies, sheet and first position; empty: none.
+    QString printShop;
     /// Which labels of each card: the front, its back label, or each front followed by its back.
     LabelSide side = LabelSide::Front;
     /// The design every label prints in, by name; none: each card's own design.

@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +139,7 @@ private slots:
     void withdrawnCardsAreNotPrinted_data();
     void withdrawnCardsAreNotPrinted();
     void eachCardPrintsInItsDesignOrTheOneAsked();
+    void printShopFileFromTheTerminal();
 
 private:
     // Prints the card at `position` from the editor's print dialog, as a user does.
@@ -413,6 +415,14 @@ void TestArchivePrint::wrongArgumentsAndArchivesPrintNothing_data() {
     QTest::newRow("a PDF file and a printer")
         << print({QStringLiteral("--stampante"), PrintQueue::Name}) << Cards << QString()
         << QStringLiteral("--pdf e --stampante non vanno insieme.\n") << 2;
+    QTest::newRow("a print shop's file and a PDF file")
+        << print({QStringLiteral("--tipografia"), QStringLiteral("tipografia.pdf")}) << Cards
+        << QString() << QStringLiteral("--tipografia e --pdf non vanno insieme.\n") << 2;
+    QTest::newRow("a print shop's file and copies")
+        << QStringList{QStringLiteral("--stampa"),     QStringLiteral("verticali"),
+                       QStringLiteral("--tipografia"), QStringLiteral("tipografia.pdf"),
+                       QStringLiteral("--copie"),      QStringLiteral("5")}
+        << Cards << QString() << QStringLiteral("--tipografia e --copie non vanno insieme.\n") << 2;
     QTest::newRow("a printer that is not there")
         << QStringList{QStringLiteral("--stampa"), QStringLiteral("verticali"),
                        QStringLiteral("--stampante"), QStringLiteral("Nessuna")}
@@ -847,6 +857,45 @@ void TestArchivePrint::eachCardPrintsInItsDesignOrTheOneAsked() {
              QStringLiteral("Attenzione: il file Retro_Etichette_Verticali/Retro_2.ini della "
                             "scheda 2 è danneggiato e non dice il suo modello: l'etichetta è "
                             "stampata con il modello Standard.\n"));
+}
+
+void TestArchivePrint::printShopFileFromTheTerminal() {
+    // Card 1 in a design with a 2 mm bleed; card 2 in the standard, which gets 3 mm.
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Modelli_Etichette_Verticali/Cantina.ini")),
+                       TealDesign + "[Modello]\nAbbondanza=2\n"));
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Retro_Etichette_Verticali/Retro_1.ini")),
+                       "[Modello]\nNome=Cantina\n"));
+    const ProgramRun run = folder_->Brindora(
+        {QStringLiteral("--stampa"), QStringLiteral("verticali"), QStringLiteral("--schede"),
+         QStringLiteral("1,2"), QStringLiteral("--tipografia"), QStringLiteral("tipografia.pdf")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QString pdf = folder_->path(QStringLiteral("tipografia.pdf"));
+    QCOMPARE(run.out, QStringLiteral("Etichette_Verticali.pro: 2 etichette di 2 schede per la "
+                                     "tipografia, nel file %1.\n")
+                          .arg(QDir::toNativeSeparators(pdf)));
+    const ProgramRun info =
+        RunProgram(QStringLiteral("pdfinfo"),
+                   {QStringLiteral("-box"), QStringLiteral("-l"), QStringLiteral("2"), pdf});
+    // Page sizes: the label, its bleed and 10 mm round it, to a tenth of a millimetre.
+    const QSizeF expected[] = {{95 + 24, 120 + 24}, {95 + 26, 120 + 26}};
+    for (int page = 1; page <= 2; ++page) {
+        const QRegularExpression size(
+            QStringLiteral("Page +%1 size: +([\\d.]+) x ([\\d.]+) pts").arg(page));
+        const QRegularExpressionMatch found = size.match(info.out);
+        QVERIFY2(found.hasMatch(), qPrintable(info.out));
+        const QSizeF mm(found.captured(1).toDouble() * 25.4 / 72,
+                        found.captured(2).toDouble() * 25.4 / 72);
+        QVERIFY2(qAbs(mm.width() - expected[page - 1].width()) < 0.1 &&
+                     qAbs(mm.height() - expected[page - 1].height()) < 0.1,
+                 qPrintable(info.out));
+    }
+    const QList<PdfPage> words = ReadPdfWords(pdf);
+    QCOMPARE(words.size(), 2);
+    QVERIFY(std::any_of(words[0].words.begin(), words[0].words.end(),
+                        [](const PdfWord& word) { return word.text == u"Collina"; }));
+    QVERIFY(std::any_of(words[1].words.begin(), words[1].words.end(),
+                        [](const PdfWord& word) { return word.text == u"Pianura"; }));
 }
 
 QTEST_MAIN(TestArchivePrint)
