@@ -1,6 +1,7 @@
 #include "StampaEtichetta.h"
 
 #include "LabelPrinting.h"
+#include "PrintShop.h"
 #include "design/LabelTemplate.h"
 #include "platform/ProcessFormats.h"
 #include "widgets/Artwork.h"
@@ -9,6 +10,7 @@
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
 
+#include <QFileDialog>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -21,7 +23,9 @@ StampaEtichetta::StampaEtichetta(Mode mode, LabelToPrint label, QWidget* parent)
     const bool print = mode == Mode::Print;
     // Its only ways out are its two buttons.
     MakeFixedDialog(this, print ? info.PrintScreen : info.PreviewScreen,
-                    print ? tr(" Stampa etichetta") : tr(" Anteprima di stampa"), QSize(364, 287));
+                    print ? tr(" Stampa etichetta") : tr(" Anteprima di stampa"),
+                    // The print screen has a third button under the two, for a print shop.
+                    print ? QSize(364, 323) : QSize(364, 287));
 
     auto* shpSfondo = new Shape(this);
     shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
@@ -52,6 +56,15 @@ StampaEtichetta::StampaEtichetta(Mode mode, LabelToPrint label, QWidget* parent)
         button("btnStampa", print ? tr("Stampa") : tr("Mostra anteprima"), 200);
     connect(btnAnnulla, &QPushButton::clicked, this, &StampaEtichetta::btnAnnullaClick);
     connect(btnStampa, &QPushButton::clicked, this, &StampaEtichetta::btnStampaClick);
+    if (print) {
+        QPushButton* btnTipografia = button("btnTipografia", tr("PDF per la tipografia…"), 18);
+        btnTipografia->setGeometry(18, 279, 327, 28);
+        btnTipografia->setToolTip(
+            tr("Scrive un PDF per la tipografia: l'etichetta a grandezza reale con l'abbondanza "
+               "del suo modello (3 mm se non ne ha), i segni di taglio, TrimBox e BleedBox; con "
+               "la retro-etichetta, una seconda pagina."));
+        connect(btnTipografia, &QPushButton::clicked, this, &StampaEtichetta::btnTipografiaClick);
+    }
 
     // The built-in euro picture stands in for a logo that cannot be copied.
     const QImage euro = Artwork(QStringLiteral(":/assets/stampa/euro.svg"), QSize(297, 184));
@@ -115,5 +128,39 @@ void StampaEtichetta::btnStampaClick() {
                              "andata a buon fine.\n\r\n\rSi consiglia di ridurre le dimensioni "
                              "della foto."));
     }
+    accept();
+}
+
+void StampaEtichetta::btnTipografiaClick() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("PDF per la tipografia"), QDir::home().filePath(tr("etichetta_tipografia.pdf")),
+        tr("File PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    // The label as printed, its artwork past the cut by the bleed; its back label after it.
+    const Design& design = label_.design ? *label_.design : StandardDesign(label_.orientation);
+    const std::unique_ptr<Report> front = LabelTemplate(design, true);
+    FillLabel(*front, imgLogo_->picture(), label_.text);
+    front->PrepareReport();
+    std::vector<PrintShopLabel> labels{
+        {std::make_shared<const PreparedPage>(front->preparedPages().front()),
+         PrintShopBleed(design)}};
+    if (const std::unique_ptr<Report> back = label_.backLabel ? label_.backLabel(*front) : nullptr)
+        labels.push_back({std::make_shared<const PreparedPage>(back->preparedPages().front()),
+                          PrintShopBleed(Design())});
+    QString error;
+    if (!WritePrintShopPdf(path, labels, front->name(), &error)) {
+        ShowMessage(this, MessageKind::Error,
+                    tr("Errore: il file %1 non è stato scritto (%2).")
+                        .arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    ShowMessage(this, MessageKind::Information,
+                labels.size() == 1
+                    ? tr("Il PDF per la tipografia è stato scritto nel file %1.")
+                          .arg(QDir::toNativeSeparators(path))
+                    : tr("Il PDF per la tipografia è stato scritto nel file %1: l'etichetta e la "
+                         "retro-etichetta.")
+                          .arg(QDir::toNativeSeparators(path)));
     accept();
 }

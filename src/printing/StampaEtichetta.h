@@ -51,6 +51,8 @@ private:
     void FormShow();
     void btnStampaClick();
     void btnAnnullaClick();
+    /// Writes the label, and its back label, into a PDF for a print shop.
+    void btnTipografiaClick();
 
     Mode mode_;
     LabelToPrint label_;

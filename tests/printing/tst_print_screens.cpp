@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -208,6 +209,7 @@ private slots:
     void printToFileWritesTheTypedLabel_data();
     void printToFileWritesTheTypedLabel();
     void previewShowsTheWindowAndClosesBackToTheEditor();
+    void printShopPdfFromThePrintScreen();
     void realQueuePrintsTheLabel();
 
 private:
@@ -311,9 +313,11 @@ void TestPrintScreens::screenOpensModallyOverItsEditor() {
         QCOMPARE(screen->parentWidget(), editor_.get());
         QCOMPARE(screen->windowTitle(), print ? QStringLiteral(" Stampa etichetta")
                                               : QStringLiteral(" Anteprima di stampa"));
-        QCOMPARE(screen->size(), QSize(364, 287));
-        QCOMPARE(screen->minimumSize(), QSize(364, 287));
-        QCOMPARE(screen->maximumSize(), QSize(364, 287));
+        // The print screen has room for the print shop's button under the two.
+        const QSize size = print ? QSize(364, 323) : QSize(364, 287);
+        QCOMPARE(screen->size(), size);
+        QCOMPARE(screen->minimumSize(), size);
+        QCOMPARE(screen->maximumSize(), size);
         // A title bar without buttons: only Annulla and the main button close it.
         const Qt::WindowFlags flags = screen->windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
@@ -333,6 +337,7 @@ void TestPrintScreens::screenOpensModallyOverItsEditor() {
             {"imgLogo", QRect(352, 256, 297, 184), false},
             {"imgTemp", QRect(352, 264, 297, 184), false},
         };
+        QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("btnTipografia")) != nullptr, print);
         for (const auto& [control, place, visible] : places) {
             auto* widget = screen->findChild<QWidget*>(QLatin1String(control));
             QVERIFY2(widget, control);
@@ -486,6 +491,44 @@ void TestPrintScreens::printToFileWritesTheTypedLabel() {
     QVERIFY(modal_->boxes().isEmpty());
     QVERIFY(QFile::exists(pdf));
     CheckPrintedLabel(pdf, orientation_, card, 0.3);
+}
+
+void TestPrintScreens::printShopPdfFromThePrintScreen() {
+    Type(FullCard);
+    const QString pdf = folder_->filePath(QStringLiteral("tipografia.pdf"));
+    QString title;
+    OpenScreen("cmdStampa", [&](QDialog* screen) {
+        modal_->onNextModal([&](QWidget* window) {
+            auto* files = qobject_cast<QFileDialog*>(window);
+            if (!files) {
+                window->close();
+                return;
+            }
+            title = files->windowTitle();
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                files->reject();
+                return;
+            }
+            name->selectAll();
+            QTest::keyClicks(name, pdf);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnTipografia")),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(title, QStringLiteral("PDF per la tipografia"));
+    QCOMPARE(modal_->boxes(),
+             QList<ModalBox>{InformationBox(
+                 QStringLiteral("Il PDF per la tipografia è stato scritto nel file %1.")
+                     .arg(QDir::toNativeSeparators(pdf)))});
+    EditorIsBack();
+    // The label at its real size with the standard's 3 mm of bleed and 10 mm for the marks.
+    const QList<PdfPage> pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
+    const QSizeF label = orientation_ == Orientation::Verticale ? QSizeF(95, 120) : QSizeF(110, 85);
+    QVERIFY(qAbs(pages.front().mm.width() - (label.width() + 26)) < 0.1);
+    QVERIFY(qAbs(pages.front().mm.height() - (label.height() + 26)) < 0.1);
 }
 
 void TestPrintScreens::previewShowsTheWindowAndClosesBackToTheEditor() {
