@@ -65,6 +65,10 @@ struct DesignPictures {
     QImage background;              ///< the artwork at 300 dpi over the label and its bleed
     QImage labelBackground;         ///< the same cut at the label's edge
     QMap<QString, QImage> pictures; ///< by file name
+    /// The pixels the files themselves have, before they were read to size: what a print shop
+    /// judges their resolution by. None for a drawing (SVG, PDF), which prints sharp at any size.
+    QSize backgroundPixels;
+    QMap<QString, QSize> picturePixels; ///< by file name
 };
 
 /// A label's design: where each box of the card prints and how, a background artwork and

@@ -67,7 +67,8 @@ QImage Covering(const QImage& picture, QSize size) {
 
 // A picture file at the size it prints: an SVG drawn at `size`, a PDF's first page drawn to
 // cover it, any other picture read whole and then scaled down to it; null if it is no picture.
-QImage ReadPrintPicture(const QString& path, QSize size, bool cover) {
+// `pixels` gets the size of a picture read whole, and stays empty for a drawing.
+QImage ReadPrintPicture(const QString& path, QSize size, bool cover, QSize* pixels) {
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
         QPdfDocument pdf;
         if (pdf.load(path) != QPdfDocument::Error::None || pdf.pageCount() < 1)
@@ -92,6 +93,8 @@ QImage ReadPrintPicture(const QString& path, QSize size, bool cover) {
     QImage read = reader.read();
     if (read.isNull())
         return {};
+    if (reader.format() != "svg")
+        *pixels = read.size();
     if (cover)
         return Covering(read, size);
     if (read.width() > size.width() || read.height() > size.height())
@@ -136,9 +139,9 @@ QStringList LoadDesignFiles(Design& design) {
     const QSizeF label = LabelSizeMm(design.orientation);
     if (!design.background.isEmpty()) {
         const double bleed = design.bleedMm;
-        files->background =
-            ReadPrintPicture(design.folder.filePath(design.background),
-                             PrintPixels(label + QSizeF(2 * bleed, 2 * bleed)), true);
+        files->background = ReadPrintPicture(design.folder.filePath(design.background),
+                                             PrintPixels(label + QSizeF(2 * bleed, 2 * bleed)),
+                                             true, &files->backgroundPixels);
         // Without a bleed the two are one picture, held once.
         const int margin = PrintPixels(QSizeF(bleed, bleed)).width();
         files->labelBackground =
@@ -152,8 +155,11 @@ QStringList LoadDesignFiles(Design& design) {
             box.picture.isEmpty() || box.picture == u"standard" ||
             files->pictures.contains(box.picture))
             continue;
+        QSize pixels;
         const QImage picture = ReadPrintPicture(design.folder.filePath(box.picture),
-                                                PrintPixels(box.mm.size()), false);
+                                                PrintPixels(box.mm.size()), false, &pixels);
+        if (pixels.isValid())
+            files->picturePixels.insert(box.picture, pixels);
         if (picture.isNull())
             lacking.append(Tr("l'immagine \"%1\" manca o non è un'immagine").arg(box.picture));
         else

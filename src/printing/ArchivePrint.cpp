@@ -251,6 +251,9 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                           cards.at(position));
                 label->PrepareReport();
                 front = std::make_shared<const PreparedPage>(label->preparedPages().front());
+                if (printShop)
+                    for (const QString& shortfall : PrintShopShortfalls(*front, design))
+                        errors << Tr("Attenzione: scheda %1: %2.").arg(key, shortfall) << '\n';
                 if (job.side != LabelSide::Front && job.backLabel) {
                     if (const std::unique_ptr<Report> filledBack =
                             job.backLabel(position, cards.at(position), *label))

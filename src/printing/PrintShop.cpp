@@ -2,6 +2,7 @@
 
 #include "archive/WholeWrite.h"
 #include "design/Design.h"
+#include "report/PictureView.h"
 #include "report/ReportPainter.h"
 #include "report/ReportUnits.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <cmath>
 #include <exception>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -74,6 +76,45 @@ QPDFObjectHandle Box(double llx, double lly, double urx, double ury) {
 }
 
 } // namespace
+
+QStringList PrintShopShortfalls(const PreparedPage& label, const Design& design) {
+    QStringList shortfalls;
+    for (const std::shared_ptr<const View>& view : label.views) {
+        const auto* picture = dynamic_cast<const PictureView*>(view.get());
+        if (!picture || picture->picture().isNull())
+            continue;
+        const QString name = picture->name();
+        const DesignBox* box = design.box(name);
+        QString what;
+        QSize pixels;
+        QSizeF inches;
+        if (name == u"imgLogo") {
+            what = Tr("il logo");
+            pixels = picture->picture().size();
+            inches = picture->pictureRect().size() / ReportUnits::PerInch;
+        } else if (name == u"Sfondo") {
+            // The artwork covers the label and its bleed, cut to it.
+            what = Tr("lo sfondo");
+            pixels = design.files ? design.files->backgroundPixels : QSize();
+            inches = picture->geometry().size() / ReportUnits::PerInch;
+        } else if (box && (box->kind == BoxKind::Picture || box->kind == BoxKind::Ornament) &&
+                   box->picture != u"standard") {
+            what = Tr("l'immagine \"%1\"").arg(box->picture);
+            pixels = design.files ? design.files->picturePixels.value(box->picture) : QSize();
+            inches = picture->pictureRect().size() / ReportUnits::PerInch;
+        }
+        if (what.isEmpty() || !pixels.isValid() || inches.isEmpty())
+            continue;
+        const int dpi = int(std::lround(
+            std::min(pixels.width() / inches.width(), pixels.height() / inches.height())));
+        if (dpi < PrintShopDpi)
+            shortfalls.append(Tr("%1 stampa a %2 dpi: la tipografia ne chiede %3")
+                                  .arg(what)
+                                  .arg(dpi)
+                                  .arg(PrintShopDpi));
+    }
+    return shortfalls;
+}
 
 double PrintShopBleed(const Design& design) {
     return design.bleedMm > 0 ? design.bleedMm : UsualBleedMm;

@@ -3,6 +3,7 @@
 #include "report/PreparedPage.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,15 @@ inline constexpr double CropMarkRoomMm = 10;
 /// The bleed a print shop gets for a label in `design`: the design's own, or 3 mm when it has
 /// none.
 double PrintShopBleed(const Design& design);
+
+/// The resolution a print shop asks of every picture at the size it prints, in dots per inch.
+inline constexpr int PrintShopDpi = 300;
+
+/// The pictures of a filled label in `design` that print coarser than a print shop asks: the
+/// logo, the design's pictures and its artwork, each at the resolution its file gives at the
+/// size it prints ("il logo stampa a 180 dpi: la tipografia ne chiede 300"), one Italian
+/// sentence each; none when all print sharp. Drawings (SVG, PDF) print sharp at any size.
+QStringList PrintShopShortfalls(const PreparedPage& label, const Design& design);
 
 /// Writes `labels` into the PDF file `path` for a print shop, one label a page: the page is the
 /// label at its real size, its bleed round it and 10 mm more for the crop marks, which stand at

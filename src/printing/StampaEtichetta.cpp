@@ -155,12 +155,17 @@ void StampaEtichetta::btnTipografiaClick() {
                         .arg(QDir::toNativeSeparators(path), error));
         return;
     }
-    ShowMessage(this, MessageKind::Information,
-                labels.size() == 1
-                    ? tr("Il PDF per la tipografia è stato scritto nel file %1.")
-                          .arg(QDir::toNativeSeparators(path))
-                    : tr("Il PDF per la tipografia è stato scritto nel file %1: l'etichetta e la "
-                         "retro-etichetta.")
-                          .arg(QDir::toNativeSeparators(path)));
+    QString written = labels.size() == 1
+                          ? tr("Il PDF per la tipografia è stato scritto nel file %1.")
+                                .arg(QDir::toNativeSeparators(path))
+                          : tr("Il PDF per la tipografia è stato scritto nel file %1: l'etichetta "
+                               "e la retro-etichetta.")
+                                .arg(QDir::toNativeSeparators(path));
+    // Written all the same: the winery may have no sharper picture, and the shop will say.
+    const QStringList shortfalls = PrintShopShortfalls(*labels.front().label, design);
+    for (const QString& shortfall : shortfalls)
+        written += QStringLiteral("\n\r\n\r") + tr("Attenzione: %1.").arg(shortfall);
+    ShowMessage(this, shortfalls.isEmpty() ? MessageKind::Information : MessageKind::Warning,
+                written);
     accept();
 }

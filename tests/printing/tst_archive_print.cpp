@@ -868,7 +868,11 @@ void TestArchivePrint::printShopFileFromTheTerminal() {
     const ProgramRun run = folder_->Brindora(
         {QStringLiteral("--stampa"), QStringLiteral("verticali"), QStringLiteral("--schede"),
          QStringLiteral("1,2"), QStringLiteral("--tipografia"), QStringLiteral("tipografia.pdf")});
-    QCOMPARE(run.err, QString());
+    // Printed all the same; the logos coarser than a print shop asks are named: card 1's is
+    // the editor's own picture, drawn for the screen; card 2's a 600 x 250 photo.
+    QCOMPARE(run.err, QStringLiteral("Attenzione: scheda 1: il logo stampa a 94 dpi: la "
+                                     "tipografia ne chiede 300.\nAttenzione: scheda 2: il logo "
+                                     "stampa a 164 dpi: la tipografia ne chiede 300.\n"));
     QCOMPARE(run.exitCode, 0);
     const QString pdf = folder_->path(QStringLiteral("tipografia.pdf"));
     QCOMPARE(run.out, QStringLiteral("Etichette_Verticali.pro: 2 etichette di 2 schede per la "

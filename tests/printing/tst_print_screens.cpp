@@ -518,10 +518,16 @@ void TestPrintScreens::printShopPdfFromThePrintScreen() {
                           Qt::LeftButton);
     });
     QCOMPARE(title, QStringLiteral("PDF per la tipografia"));
-    QCOMPARE(modal_->boxes(),
-             QList<ModalBox>{InformationBox(
-                 QStringLiteral("Il PDF per la tipografia è stato scritto nel file %1.")
-                     .arg(QDir::toNativeSeparators(pdf)))});
+    // Written, and the editor's own picture, drawn for the screen, named as too coarse.
+    QCOMPARE(modal_->boxes().size(), 1);
+    const ModalBox told = modal_->boxes().front();
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QVERIFY2(told.text.startsWith(
+                 QStringLiteral("Il PDF per la tipografia è stato scritto nel file %1.\n\r\n\r"
+                                "Attenzione: il logo stampa a ")
+                     .arg(QDir::toNativeSeparators(pdf))) &&
+                 told.text.endsWith(QStringLiteral(" dpi: la tipografia ne chiede 300.")),
+             qPrintable(told.text));
     EditorIsBack();
     // The label at its real size with the standard's 3 mm of bleed and 10 mm for the marks.
     const QList<PdfPage> pages = ReadPdfWords(pdf);

@@ -70,6 +70,7 @@ private slots:
     void initTestCase();
     void pagesCarryTheCutTheBleedAndTheMarks();
     void aFileThatCannotBeWrittenIsSaidAndTheOldStays();
+    void picturesCoarserThanAPrintShopAsksAreNamed();
 
 private:
     // The label of `orientation` in a design with a wine-red artwork and `bleed`, its name
@@ -208,6 +209,39 @@ void TestPrintShop::aFileThatCannotBeWrittenIsSaidAndTheOldStays() {
     QCOMPARE(FileBytes(pdf), QByteArray("the print shop's last proof"));
     QVERIFY(!WritePrintShopPdf(pdf, {}, QStringLiteral("Etichette"), &error));
     QCOMPARE(error, QStringLiteral("nessuna etichetta da scrivere"));
+}
+
+void TestPrintShop::picturesCoarserThanAPrintShopAsksAreNamed() {
+    // The artwork of Label() is 600 x 760 pixels over the label and a 2 mm bleed, 99 x 124 mm:
+    // 154 dots per inch across, 156 down; the coarser counts.
+    Design design;
+    const PrintShopLabel coarse = Label(Orientation::Verticale, 2, &design);
+    QCOMPARE(
+        PrintShopShortfalls(*coarse.label, design),
+        QStringList{QStringLiteral("lo sfondo stampa a 154 dpi: la tipografia ne chiede 300")});
+
+    // A logo of 200 x 100 pixels in the logo's box, as wide as the box lets a 2:1 picture be.
+    const std::unique_ptr<Report> label = LabelTemplate(StandardDesign(Orientation::Verticale));
+    QImage logo(200, 100, QImage::Format_RGB32);
+    logo.fill(Wine);
+    FillLabel(*label, logo, [](const QString&) { return QString(); });
+    label->PrepareReport();
+    const QRectF box = StandardDesign(Orientation::Verticale).box(QStringLiteral("imgLogo"))->mm;
+    const double inches = std::min(box.width(), box.height() * 2) / 25.4;
+    QCOMPARE(
+        PrintShopShortfalls(label->preparedPages().front(), StandardDesign(Orientation::Verticale)),
+        QStringList{QStringLiteral("il logo stampa a %1 dpi: la tipografia ne chiede 300")
+                        .arg(std::lround(200 / inches))});
+
+    // A logo with the pixels the box prints at 300 dpi is sharp enough.
+    const std::unique_ptr<Report> sharp = LabelTemplate(StandardDesign(Orientation::Verticale));
+    QImage print(LogoPrintPixels(Orientation::Verticale), QImage::Format_RGB32);
+    print.fill(Wine);
+    FillLabel(*sharp, print, [](const QString&) { return QString(); });
+    sharp->PrepareReport();
+    QCOMPARE(
+        PrintShopShortfalls(sharp->preparedPages().front(), StandardDesign(Orientation::Verticale)),
+        QStringList{});
 }
 
 QTEST_MAIN(TestPrintShop)
