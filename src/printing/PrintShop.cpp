@@ -8,11 +8,16 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -71,6 +76,109 @@ void DrawCropMarks(QPainter& painter, const QRectF& trim, double bleedMm, double
     painter.restore();
 }
 
+// Ghostscript's own CMYK profile, where Debian and Ghostscript's builds put it.
+QString CmykProfile() {
+    for (const QString& path :
+         {QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc"),
+          QStringLiteral("/usr/share/ghostscript/iccprofiles/default_cmyk.icc"),
+          QStringLiteral("/usr/local/share/ghostscript/iccprofiles/default_cmyk.icc")}) {
+        if (QFileInfo(path).isReadable())
+            return path;
+    }
+    return {};
+}
+
+// A PostScript string of `text`: its backslashes and parentheses escaped.
+QByteArray PostScriptString(const QString& text) {
+    QByteArray escaped;
+    for (const char c : text.toUtf8()) {
+        if (c == '\\' || c == '(' || c == ')')
+            escaped += '\\';
+        escaped += c;
+    }
+    return '(' + escaped + ')';
+}
+
+// The PDF/X-3 definitions Ghostscript reads before the file: the version, the title, and the
+// output intent with the CMYK profile embedded.
+QByteArray PdfXDefinitions(const QString& title, const QString& profile) {
+    return "[ /GTS_PDFXVersion (PDF/X-3:2002) /Title " + PostScriptString(title) +
+           " /Trapped /False /DOCINFO pdfmark\n"
+           "[/_objdef {icc_PDFX} /type /stream /OBJ pdfmark\n"
+           "[{icc_PDFX} << /N 4 >> /PUT pdfmark\n"
+           "[{icc_PDFX} " +
+           PostScriptString(profile) +
+           " (r) file /PUT pdfmark\n"
+           "[/_objdef {OutputIntent_PDFX} /type /dict /OBJ pdfmark\n"
+           "[{OutputIntent_PDFX} << /Type /OutputIntent /S /GTS_PDFX "
+           "/OutputCondition (Commercial and specialty printing) /Info (none) "
+           "/OutputConditionIdentifier (CGATS TR001) /RegistryName (http://www.color.org) "
+           "/DestOutputProfile {icc_PDFX} >> /PUT pdfmark\n"
+           "[{Catalog} << /OutputIntents [ {OutputIntent_PDFX} ] >> /PUT pdfmark\n";
+}
+
+// Converts the PDF `rgb` to CMYK as PDF/X-3 with Ghostscript: the converted file's bytes, or
+// none with `error` set.
+std::optional<QByteArray> ConvertToCmyk(const QByteArray& rgb, const QString& title,
+                                        QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const QString gs = GhostscriptProgram();
+    if (gs.isEmpty())
+        return fail(Tr("Ghostscript (gs) non è installato"));
+    const QString profile = CmykProfile();
+    if (profile.isEmpty())
+        return fail(Tr("il profilo CMYK di Ghostscript (default_cmyk.icc) non c'è"));
+    QTemporaryDir work;
+    if (!work.isValid())
+        return fail(Tr("la cartella temporanea non si crea"));
+    QFile definitions(work.filePath(QStringLiteral("pdfx.ps")));
+    QFile in(work.filePath(QStringLiteral("rgb.pdf")));
+    if (!definitions.open(QIODevice::WriteOnly) ||
+        !WriteWhole(definitions, PdfXDefinitions(title, profile)) ||
+        !in.open(QIODevice::WriteOnly) || !WriteWhole(in, rgb))
+        return fail(Tr("i file temporanei non si scrivono"));
+    definitions.close();
+    in.close();
+    const QString out = work.filePath(QStringLiteral("cmyk.pdf"));
+    QProcess process;
+    // Every file is named as an argument of its own: no shell reads them. Ghostscript reads
+    // a % in the output's name as a page number's place, and the temporary folder's name may
+    // hold one.
+    QString outName = out;
+    outName.replace(u'%', QStringLiteral("%%"));
+    process.start(
+        gs, {QStringLiteral("-q"), QStringLiteral("-dPDFX=true"), QStringLiteral("-dBATCH"),
+             QStringLiteral("-dNOPAUSE"), QStringLiteral("-dSAFER"),
+             QStringLiteral("--permit-file-read=") + QFileInfo(profile).absolutePath() + u'/',
+             QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sColorConversionStrategy=CMYK"),
+             QStringLiteral("-sProcessColorModel=DeviceCMYK"),
+             QStringLiteral("-dPDFSETTINGS=/prepress"), QStringLiteral("-sOutputFile=") + outName,
+             definitions.fileName(), in.fileName()});
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return fail(Tr("Ghostscript non ha finito la conversione"));
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString said =
+            QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput())
+                .simplified();
+        return fail(Tr("Ghostscript non ha convertito il file (%1)")
+                        .arg(said.isEmpty() ? Tr("codice %1").arg(process.exitCode()) : said));
+    }
+    QFile converted(out);
+    if (!converted.open(QIODevice::ReadOnly))
+        return fail(Tr("Ghostscript non ha scritto il file"));
+    const QByteArray bytes = converted.readAll();
+    if (bytes.isEmpty() || converted.error() != QFileDevice::NoError)
+        return fail(Tr("Ghostscript non ha scritto il file"));
+    return bytes;
+}
+
 QPDFObjectHandle Box(double llx, double lly, double urx, double ury) {
     return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(llx, lly, urx, ury));
 }
@@ -120,8 +228,12 @@ double PrintShopBleed(const Design& design) {
     return design.bleedMm > 0 ? design.bleedMm : UsualBleedMm;
 }
 
+QString GhostscriptProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("gs"));
+}
+
 bool WritePrintShopPdf(const QString& path, const std::vector<PrintShopLabel>& labels,
-                       const QString& title, QString* error) {
+                       const QString& title, QString* error, PrintShopColours colours) {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -202,11 +314,18 @@ bool WritePrintShopPdf(const QString& path, const std::vector<PrintShopLabel>& l
         return fail(Tr("il PDF non si completa (%1)").arg(QString::fromLocal8Bit(failure.what())));
     }
 
+    QByteArray bytes(reinterpret_cast<const char*>(boxed->getBuffer()),
+                     qsizetype(boxed->getSize()));
+    if (colours == PrintShopColours::Cmyk) {
+        QString why;
+        const std::optional<QByteArray> cmyk = ConvertToCmyk(bytes, title, &why);
+        if (!cmyk)
+            return fail(why);
+        bytes = *cmyk;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    const QByteArray bytes = QByteArray::fromRawData(
-        reinterpret_cast<const char*>(boxed->getBuffer()), qsizetype(boxed->getSize()));
     // Left uncommitted, the new file goes and the old one stays whole.
     if (!WriteWhole(file, bytes) || !CommitWhole(file))
         return fail(file.errorString());

@@ -71,6 +71,8 @@ private slots:
     void pagesCarryTheCutTheBleedAndTheMarks();
     void aFileThatCannotBeWrittenIsSaidAndTheOldStays();
     void picturesCoarserThanAPrintShopAsksAreNamed();
+    void cmykFileIsPdfX3WithItsBoxes();
+    void withoutGhostscriptNoCmykFileAndTheOldStays();
 
 private:
     // The label of `orientation` in a design with a wine-red artwork and `bleed`, its name
@@ -81,9 +83,10 @@ private:
 };
 
 void TestPrintShop::initTestCase() {
-    for (const char* tool : {"pdfinfo", "pdffonts", "pdftoppm", "pdftotext"})
+    for (const char* tool : {"pdfinfo", "pdffonts", "pdftoppm", "pdftotext", "pdfimages"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                  "poppler-utils is missing");
+    QVERIFY2(!GhostscriptProgram().isEmpty(), "ghostscript is missing");
     QVERIFY(temp_.isValid());
 }
 
@@ -242,6 +245,75 @@ void TestPrintShop::picturesCoarserThanAPrintShopAsksAreNamed() {
     QCOMPARE(
         PrintShopShortfalls(sharp->preparedPages().front(), StandardDesign(Orientation::Verticale)),
         QStringList{});
+}
+
+void TestPrintShop::cmykFileIsPdfX3WithItsBoxes() {
+    // The standard label, texts and its ornament, in both orientations.
+    std::vector<PrintShopLabel> labels;
+    for (const Orientation orientation : {Orientation::Verticale, Orientation::Orizzontale}) {
+        const std::unique_ptr<Report> label = LabelTemplate(StandardDesign(orientation), true);
+        FillLabel(*label, QImage(), [](const QString& preview) {
+            return preview == u"titNome" ? QStringLiteral("Barolo") : QString();
+        });
+        label->PrepareReport();
+        labels.push_back({std::make_shared<const PreparedPage>(label->preparedPages().front()),
+                          PrintShopBleed(StandardDesign(orientation))});
+    }
+    const QString pdf = temp_.filePath(QStringLiteral("cmyk.pdf"));
+    QString error;
+    QVERIFY2(
+        WritePrintShopPdf(pdf, labels, QStringLiteral("Etichette"), &error, PrintShopColours::Cmyk),
+        qPrintable(error));
+
+    const ProgramRun info = RunProgram(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.out.contains(QRegularExpression(QStringLiteral("PDF subtype: +PDF/X-3:2002"))),
+             qPrintable(info.out));
+    // The cut and the bleed come through the conversion.
+    const QRectF trim(QPointF(13, 13), QSizeF(95, 120));
+    QVERIFY2(Near(Boxes(pdf, 1).value(QStringLiteral("TrimBox")), trim),
+             qPrintable(Shown(Boxes(pdf, 1).value(QStringLiteral("TrimBox")))));
+    QVERIFY(Near(Boxes(pdf, 1).value(QStringLiteral("BleedBox")), trim.adjusted(-3, -3, 3, 3)));
+    QVERIFY(Near(Boxes(pdf, 2).value(QStringLiteral("TrimBox")),
+                 QRectF(QPointF(13, 13), QSizeF(110, 85))));
+
+    // Ghostscript's ink coverage reads every page as CMYK; every picture is CMYK; the texts
+    // stay texts, their fonts embedded.
+    const ProgramRun inks = RunProgram(
+        GhostscriptProgram(), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-"),
+                               QStringLiteral("-sDEVICE=inkcov"), pdf});
+    const QStringList pages = inks.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    for (const QString& page : pages)
+        QVERIFY2(page.trimmed().endsWith(QStringLiteral("CMYK OK")), qPrintable(page));
+    const ProgramRun images =
+        RunProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const QStringList rows = images.out.split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QCOMPARE(rows.size(), 2); // the two ornaments
+    for (const QString& row : rows)
+        QCOMPARE(row.simplified().section(u' ', 5, 5), QStringLiteral("cmyk"));
+    const QList<PdfPage> words = ReadPdfWords(pdf);
+    QCOMPARE(words.size(), 2);
+    QCOMPARE(words.front().words.size(), 1);
+    QCOMPARE(words.front().words.front().text, QStringLiteral("Barolo"));
+    const ProgramRun fonts = RunProgram(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY(fonts.out.split(u'\n', Qt::SkipEmptyParts).size() > 2);
+}
+
+void TestPrintShop::withoutGhostscriptNoCmykFileAndTheOldStays() {
+    const QString pdf = temp_.filePath(QStringLiteral("senza.pdf"));
+    QVERIFY(WriteBytes(pdf, "the print shop's last proof"));
+    const PrintShopLabel label = Label(Orientation::Verticale, 3);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", temp_.path().toLocal8Bit());
+    QString error;
+    const bool written = WritePrintShopPdf(pdf, {label}, QStringLiteral("Etichette"), &error,
+                                           PrintShopColours::Cmyk);
+    const bool found = !GhostscriptProgram().isEmpty();
+    qputenv("PATH", path);
+    QVERIFY(!found);
+    QVERIFY(!written);
+    QCOMPARE(error, QStringLiteral("Ghostscript (gs) non è installato"));
+    QCOMPARE(FileBytes(pdf), QByteArray("the print shop's last proof"));
 }
 
 QTEST_MAIN(TestPrintShop)
