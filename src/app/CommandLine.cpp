@@ -28,6 +28,7 @@ const QString PrimaPosizione = QStringLiteral("prima-posizione");
 const QString Pdf = QStringLiteral("pdf");
 const QString Stampante = QStringLiteral("stampante");
 const QString Tipografia = QStringLiteral("tipografia");
+const QString Cmyk = QStringLiteral("cmyk");
 const QString Lato = QStringLiteral("lato");
 const QString Modello = QStringLiteral("modello");
 const QString Pagine = QStringLiteral("pagine");
@@ -36,7 +37,7 @@ const QString Help = QStringLiteral("help");
 
 // The options that only shape a --stampa.
 const QStringList PrintOptions = {Schede,    Copie, Foglio,  PrimaPosizione, Pdf,
-                                  Stampante, Lato,  Modello, Tipografia};
+                                  Stampante, Lato,  Modello, Tipografia,     Cmyk};
 
 constexpr int MostCopies = 999; // as many as the print dialog takes
 
@@ -103,6 +104,8 @@ void SetUp(QCommandLineParser& parser) {
                          "scheda e lato: l'etichetta a grandezza reale con l'abbondanza del suo "
                          "modello (3 mm se non ne ha), i segni di taglio, TrimBox e BleedBox."),
                       Tr("file")});
+    parser.addOption({Cmyk, Tr("Con --tipografia: il PDF convertito in CMYK come PDF/X-3 da "
+                               "Ghostscript (gs), con il suo profilo CMYK.")});
     parser.addOption({Lato,
                       Tr("Con --stampa: fronte (se manca), retro (le retro-etichette delle schede "
                          "che ne hanno una) o entrambi (ogni fronte seguito dal suo retro nella "
@@ -232,6 +235,11 @@ std::optional<ArchivePrintJob> PrintJob(const QCommandLineParser& parser, QStrin
             return std::nullopt;
         }
     }
+    if (parser.isSet(Cmyk) && !parser.isSet(Tipografia)) {
+        *wrong = Tr("--cmyk vale solo con --tipografia.");
+        return std::nullopt;
+    }
+    job.printShopCmyk = parser.isSet(Cmyk);
     job.printShop = parser.value(Tipografia);
     if (parser.isSet(Tipografia) && job.printShop.isEmpty()) {
         *wrong = Tr("--tipografia vuole un nome.");

@@ -290,7 +290,8 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
     if (printShop) {
         const QString path = QDir::current().absoluteFilePath(job.printShop);
         QString error;
-        if (!WritePrintShopPdf(path, printShopLabels, blank->name(), &error))
+        if (!WritePrintShopPdf(path, printShopLabels, blank->name(), &error,
+                               job.printShopCmyk ? PrintShopColours::Cmyk : PrintShopColours::Rgb))
             return refuse(ArchivePrintResult::NotPrinted,
                           Tr("Impossibile scrivere il file PDF per la tipografia %1 (%2).")
                               .arg(QDir::toNativeSeparators(path), error));

@@ -40,6 +40,8 @@ struct ArchivePrintJob {
     /// A PDF file for a print shop to write instead (WritePrintShopPdf): one page for each card
     /// and side, whatever the copies, sheet and first position; empty: none.
     QString printShop;
+    /// The print shop's file in CMYK, as PDF/X-3.
+    bool printShopCmyk = false;
     /// Which labels of each card: the front, its back label, or each front followed by its back.
     LabelSide side = LabelSide::Front;
     /// The design every label prints in, by name; none: each card's own design.

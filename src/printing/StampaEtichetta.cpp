@@ -10,6 +10,7 @@
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPushButton>
@@ -24,8 +25,9 @@ StampaEtichetta::StampaEtichetta(Mode mode, LabelToPrint label, QWidget* parent)
     // Its only ways out are its two buttons.
     MakeFixedDialog(this, print ? info.PrintScreen : info.PreviewScreen,
                     print ? tr(" Stampa etichetta") : tr(" Anteprima di stampa"),
-                    // The print screen has a third button under the two, for a print shop.
-                    print ? QSize(364, 323) : QSize(364, 287));
+                    // The print screen has a third button under the two, for a print shop, and
+                    // its choice of colours.
+                    print ? QSize(364, 351) : QSize(364, 287));
 
     auto* shpSfondo = new Shape(this);
     shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
@@ -64,6 +66,19 @@ StampaEtichetta::StampaEtichetta(Mode mode, LabelToPrint label, QWidget* parent)
                "del suo modello (3 mm se non ne ha), i segni di taglio, TrimBox e BleedBox; con "
                "la retro-etichetta, una seconda pagina."));
         connect(btnTipografia, &QPushButton::clicked, this, &StampaEtichetta::btnTipografiaClick);
+        chkCmyk_ = new QCheckBox(this);
+        chkCmyk_->setObjectName(QStringLiteral("chkCmyk"));
+        chkCmyk_->setGeometry(18, 313, 327, 22);
+        chkCmyk_->setFont(verdana);
+        // Without Ghostscript there is no conversion: the choice says so instead of failing.
+        const bool ghostscript = !GhostscriptProgram().isEmpty();
+        chkCmyk_->setEnabled(ghostscript);
+        chkCmyk_->setText(ghostscript ? tr("In CMYK (PDF/X-3)")
+                                      : tr("In CMYK (PDF/X-3): serve Ghostscript"));
+        chkCmyk_->setToolTip(
+            ghostscript ? tr("Il PDF per la tipografia convertito in CMYK da Ghostscript, come "
+                             "PDF/X-3")
+                        : tr("Per scrivere il PDF in CMYK bisogna installare Ghostscript (gs)."));
     }
 
     // The built-in euro picture stands in for a logo that cannot be copied.
@@ -149,7 +164,9 @@ void StampaEtichetta::btnTipografiaClick() {
         labels.push_back({std::make_shared<const PreparedPage>(back->preparedPages().front()),
                           PrintShopBleed(Design())});
     QString error;
-    if (!WritePrintShopPdf(path, labels, front->name(), &error)) {
+    if (!WritePrintShopPdf(path, labels, front->name(), &error,
+                           chkCmyk_ && chkCmyk_->isChecked() ? PrintShopColours::Cmyk
+                                                             : PrintShopColours::Rgb)) {
         ShowMessage(this, MessageKind::Error,
                     tr("Errore: il file %1 non è stato scritto (%2).")
                         .arg(QDir::toNativeSeparators(path), error));

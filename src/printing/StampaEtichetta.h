@@ -10,6 +10,7 @@
 #include <memory>
 
 class Picture;
+class QCheckBox;
 class Report;
 
 /// The label the print screens print, as the screen that asks for it shows it.
@@ -58,4 +59,5 @@ private:
     LabelToPrint label_;
     Picture* imgLogo_ = nullptr;
     Picture* imgTemp_ = nullptr;
+    QCheckBox* chkCmyk_ = nullptr; // the print shop's PDF in CMYK
 };

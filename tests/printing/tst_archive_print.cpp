@@ -423,6 +423,9 @@ void TestArchivePrint::wrongArgumentsAndArchivesPrintNothing_data() {
                        QStringLiteral("--tipografia"), QStringLiteral("tipografia.pdf"),
                        QStringLiteral("--copie"),      QStringLiteral("5")}
         << Cards << QString() << QStringLiteral("--tipografia e --copie non vanno insieme.\n") << 2;
+    QTest::newRow("CMYK without a print shop's file")
+        << print({QStringLiteral("--cmyk")}) << Cards << QString()
+        << QStringLiteral("--cmyk vale solo con --tipografia.\n") << 2;
     QTest::newRow("a printer that is not there")
         << QStringList{QStringLiteral("--stampa"), QStringLiteral("verticali"),
                        QStringLiteral("--stampante"), QStringLiteral("Nessuna")}
@@ -867,7 +870,8 @@ void TestArchivePrint::printShopFileFromTheTerminal() {
                        "[Modello]\nNome=Cantina\n"));
     const ProgramRun run = folder_->Brindora(
         {QStringLiteral("--stampa"), QStringLiteral("verticali"), QStringLiteral("--schede"),
-         QStringLiteral("1,2"), QStringLiteral("--tipografia"), QStringLiteral("tipografia.pdf")});
+         QStringLiteral("1,2"), QStringLiteral("--tipografia"), QStringLiteral("tipografia.pdf"),
+         QStringLiteral("--cmyk")});
     // Printed all the same; the logos coarser than a print shop asks are named: card 1's is
     // the editor's own picture, drawn for the screen; card 2's a 600 x 250 photo.
     QCOMPARE(run.err, QStringLiteral("Attenzione: scheda 1: il logo stampa a 94 dpi: la "
@@ -878,6 +882,9 @@ void TestArchivePrint::printShopFileFromTheTerminal() {
     QCOMPARE(run.out, QStringLiteral("Etichette_Verticali.pro: 2 etichette di 2 schede per la "
                                      "tipografia, nel file %1.\n")
                           .arg(QDir::toNativeSeparators(pdf)));
+    // In CMYK, as PDF/X-3.
+    const ProgramRun subtype = RunProgram(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(subtype.out.contains(QStringLiteral("PDF/X-3:2002")), qPrintable(subtype.out));
     const ProgramRun info =
         RunProgram(QStringLiteral("pdfinfo"),
                    {QStringLiteral("-box"), QStringLiteral("-l"), QStringLiteral("2"), pdf});

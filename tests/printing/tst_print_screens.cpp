@@ -8,10 +8,12 @@
 #include "support/PdfPages.h"
 #include "support/PrintDialogs.h"
 #include "support/PrintQueue.h"
+#include "support/Programs.h"
 #include "widgets/Picture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -314,7 +316,7 @@ void TestPrintScreens::screenOpensModallyOverItsEditor() {
         QCOMPARE(screen->windowTitle(), print ? QStringLiteral(" Stampa etichetta")
                                               : QStringLiteral(" Anteprima di stampa"));
         // The print screen has room for the print shop's button under the two.
-        const QSize size = print ? QSize(364, 323) : QSize(364, 287);
+        const QSize size = print ? QSize(364, 351) : QSize(364, 287);
         QCOMPARE(screen->size(), size);
         QCOMPARE(screen->minimumSize(), size);
         QCOMPARE(screen->maximumSize(), size);
@@ -338,6 +340,13 @@ void TestPrintScreens::screenOpensModallyOverItsEditor() {
             {"imgTemp", QRect(352, 264, 297, 184), false},
         };
         QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("btnTipografia")) != nullptr, print);
+        if (print) {
+            auto* cmyk = screen->findChild<QCheckBox*>(QStringLiteral("chkCmyk"));
+            QCOMPARE(cmyk->geometry(), QRect(18, 313, 327, 22));
+            QCOMPARE(cmyk->text(), QStringLiteral("In CMYK (PDF/X-3)"));
+            QVERIFY(cmyk->isEnabled());
+            QVERIFY(!cmyk->isChecked());
+        }
         for (const auto& [control, place, visible] : places) {
             auto* widget = screen->findChild<QWidget*>(QLatin1String(control));
             QVERIFY2(widget, control);
@@ -514,10 +523,16 @@ void TestPrintScreens::printShopPdfFromThePrintScreen() {
             QTest::keyClicks(name, pdf);
             QTest::keyClick(name, Qt::Key_Return);
         });
+        // In CMYK, for the print shop's presses.
+        auto* cmyk = screen->findChild<QCheckBox*>(QStringLiteral("chkCmyk"));
+        QTest::mouseClick(cmyk, Qt::LeftButton, {}, QPoint(8, cmyk->height() / 2));
+        QVERIFY(cmyk->isChecked());
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnTipografia")),
                           Qt::LeftButton);
     });
     QCOMPARE(title, QStringLiteral("PDF per la tipografia"));
+    const ProgramRun info = RunProgram(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.out.contains(QStringLiteral("PDF/X-3:2002")), qPrintable(info.out));
     // Written, and the editor's own picture, drawn for the screen, named as too coarse.
     QCOMPARE(modal_->boxes().size(), 1);
     const ModalBox told = modal_->boxes().front();
