@@ -1,5 +1,6 @@
 #include "PrintShop.h"
 
+#include "PdfPageBoxes.h"
 #include "archive/WholeWrite.h"
 #include "design/Design.h"
 #include "report/PictureView.h"
@@ -18,11 +19,6 @@
 #include <cmath>
 #include <exception>
 #include <optional>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 namespace {
 
@@ -179,10 +175,6 @@ std::optional<QByteArray> ConvertToCmyk(const QByteArray& rgb, const QString& ti
     return bytes;
 }
 
-QPDFObjectHandle Box(double llx, double lly, double urx, double ury) {
-    return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(llx, lly, urx, ury));
-}
-
 } // namespace
 
 QStringList PrintShopShortfalls(const PreparedPage& label, const Design& design) {
@@ -278,46 +270,19 @@ bool WritePrintShopPdf(const QString& path, const std::vector<PrintShopLabel>& l
     }
 
     // The TrimBox and BleedBox of each page, set by a PDF library on what Qt wrote.
-    std::shared_ptr<Buffer> boxed;
-    try {
-        QPDF pdf;
-        pdf.processMemoryFile("etichette", drawn.constData(), std::size_t(drawn.size()));
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (pages.size() != labels.size())
-            return fail(Tr("il PDF non ha una pagina per etichetta"));
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            const QPDFObjectHandle::Rectangle drawnMedia =
-                pages[i].getMediaBox().getArrayAsRectangle();
-            const QSizeF label = LabelMm(labels[i]) * PointsPerMm;
-            const double around = (labels[i].bleedMm + CropMarkRoomMm) * PointsPerMm;
-            const double room = CropMarkRoomMm * PointsPerMm;
-            const QSizeF page = label + QSizeF(2 * around, 2 * around);
-            // Qt gives the page whole points; the label's page is made exact, its top-left
-            // corner kept where the painter's origin lay.
-            const double left = drawnMedia.llx;
-            const double top = drawnMedia.ury;
-            const QPDFObjectHandle::Rectangle media(left, top - page.height(), left + page.width(),
-                                                    top);
-            QPDFObjectHandle object = pages[i].getObjectHandle();
-            object.replaceKey("/MediaBox", Box(media.llx, media.lly, media.urx, media.ury));
-            object.removeKey("/CropBox");
-            object.replaceKey("/TrimBox", Box(left + around, top - around - label.height(),
-                                              left + around + label.width(), top - around));
-            object.replaceKey("/BleedBox", Box(media.llx + room, media.lly + room, media.urx - room,
-                                               media.ury - room));
-        }
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.write();
-        boxed = writer.getBufferSharedPointer();
-    } catch (const std::exception& failure) {
-        return fail(Tr("il PDF non si completa (%1)").arg(QString::fromLocal8Bit(failure.what())));
+    std::vector<PdfPageBoxes> boxes;
+    for (const PrintShopLabel& label : labels) {
+        const QSizeF trim = LabelMm(label) * PointsPerMm;
+        const double around = (label.bleedMm + CropMarkRoomMm) * PointsPerMm;
+        boxes.push_back({trim.width() + 2 * around, trim.height() + 2 * around, around, around,
+                         trim.width(), trim.height(), label.bleedMm * PointsPerMm});
     }
-
-    QByteArray bytes(reinterpret_cast<const char*>(boxed->getBuffer()),
-                     qsizetype(boxed->getSize()));
+    QString why;
+    std::optional<QByteArray> boxed = WithPageBoxes(drawn, boxes, &why);
+    if (!boxed)
+        return fail(why);
+    QByteArray bytes = *boxed;
     if (colours == PrintShopColours::Cmyk) {
-        QString why;
         const std::optional<QByteArray> cmyk = ConvertToCmyk(bytes, title, &why);
         if (!cmyk)
             return fail(why);
