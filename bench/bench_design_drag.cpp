@@ -4,6 +4,7 @@
 // ratio to a mouse move over a bare widget that repaints (what a step costs with no label at
 // all), both measured in this run: for the standard design and for a design of the winery's
 // with an A4 artwork at 300 dpi, a bleed and two pictures.
+#include "DetailedPicture.h"
 #include "TimeReporter.h"
 #include "design/Design.h"
 #include "designer/DesignCanvas.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -23,23 +23,6 @@ namespace {
 DesignCanvas* Standard = nullptr;
 DesignCanvas* Artwork = nullptr;
 QWidget* Bare = nullptr;
-
-// A picture full of detail, as a winery's designer sends it.
-QImage Detailed(QSize size) {
-    QImage picture(size, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient sky(0, 0, size.width(), size.height());
-    sky.setColorAt(0, QColor(0x6A, 0x1B, 0x4D));
-    sky.setColorAt(1, QColor(0xF4, 0xE3, 0xB5));
-    painter.fillRect(picture.rect(), sky);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 400; ++i) {
-        painter.setBrush(QColor::fromHsv((i * 37) % 360, 160, 200));
-        painter.drawEllipse(QPointF((i * 97) % size.width(), (i * 53) % size.height()), 12 + i % 20,
-                            12 + i % 20);
-    }
-    return picture;
-}
 
 // One step of a drag under way: the mouse moves a few pixels, back and forth, and the canvas
 // is painted now, as the next frame would.
@@ -85,7 +68,7 @@ std::unique_ptr<DesignScreen> Screen(const QDir& folder, const QString& design) 
         [](const QString& preview) {
             return preview == u"titNome" ? QStringLiteral("Barolo Riserva") : QString();
         },
-        Detailed(QSize(1098, 461)), card});
+        DetailedPicture(QSize(1098, 461)), card});
     screen->resize(1280, 800);
     screen->show();
     if (!QTest::qWaitForWindowExposed(screen.get()))
@@ -101,9 +84,9 @@ int main(int argc, char** argv) {
     const QDir folder(temp.path());
     const QDir designs = DesignFolder(folder, Orientation::Verticale);
     designs.mkpath(QStringLiteral("."));
-    Detailed(QSize(2480, 3508)).save(designs.filePath(QStringLiteral("carta.png")));
-    Detailed(QSize(600, 600)).save(designs.filePath(QStringLiteral("medaglia.png")));
-    Detailed(QSize(800, 300)).save(designs.filePath(QStringLiteral("stemma.png")));
+    DetailedPicture(QSize(2480, 3508)).save(designs.filePath(QStringLiteral("carta.png")));
+    DetailedPicture(QSize(600, 600)).save(designs.filePath(QStringLiteral("medaglia.png")));
+    DetailedPicture(QSize(800, 300)).save(designs.filePath(QStringLiteral("stemma.png")));
     QFile file(designs.filePath(QStringLiteral("Cantina.ini")));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write("[Modello]\nSfondo=carta.png\nAbbondanza=3\n"

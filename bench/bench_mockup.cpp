@@ -3,6 +3,7 @@
 // in milliseconds against the 16 ms of one frame at 60 Hz, and as a ratio to the same keystroke
 // in a bare text box (what typing costs with no mock-up at all), both measured in this run; the
 // same for a card in a design of the winery's, with an A4 artwork at 300 dpi and two pictures.
+#include "DetailedPicture.h"
 #include "TimeReporter.h"
 #include "archive/Archive.h"
 #include "archive/Logo.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -27,18 +27,7 @@ QLineEdit* Bare = nullptr;
 
 // A logo as a winery's designer sends it: the most the box prints at 300 dpi, full of detail.
 QImage Photo() {
-    QImage photo(1098, 461, QImage::Format_RGB32);
-    QPainter painter(&photo);
-    QLinearGradient sky(0, 0, 1098, 461);
-    sky.setColorAt(0, QColor(0x6A, 0x1B, 0x4D));
-    sky.setColorAt(1, QColor(0xF4, 0xE3, 0xB5));
-    painter.fillRect(photo.rect(), sky);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 400; ++i) {
-        painter.setBrush(QColor::fromHsv((i * 37) % 360, 160, 200));
-        painter.drawEllipse(QPointF((i * 97) % 1098, (i * 53) % 461), 12 + i % 20, 12 + i % 20);
-    }
-    return photo;
+    return DetailedPicture(QSize(1098, 461));
 }
 
 // Types one key and has the widget painted now, as the next frame would.

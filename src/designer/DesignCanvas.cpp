@@ -100,11 +100,8 @@ void DesignCanvas::SetDesign(const Design& design) {
 
 void DesignCanvas::SetCard(std::function<QString(const QString&)> previewText, const QImage& logo) {
     previewText_ = std::move(previewText);
-    // A camera's photo is read down once to what the label prints of it.
-    const QSize print = LogoPrintPixels(design_.orientation);
-    logo_ = logo.isNull() || (logo.width() <= print.width() && logo.height() <= print.height())
-                ? logo
-                : logo.scaled(print, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The screen hands the logo read down to what the label prints; it shows at screen size.
+    logo_ = logo;
     FillCard();
     update();
 }

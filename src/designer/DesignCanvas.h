@@ -27,8 +27,8 @@ public:
     void SetDesign(const Design& design);
     const Design& design() const { return design_; }
 
-    /// The card's texts (by preview label, as the editor gives them) and logo; an empty text
-    /// shows its example in grey.
+    /// The card's texts (by preview label, as the editor gives them) and logo (at most the
+    /// pixels the label prints); an empty text shows its example in grey.
     void SetCard(std::function<QString(const QString& preview)> previewText, const QImage& logo);
 
     /// Screen pixels per millimetre of the label.
