@@ -87,8 +87,9 @@ void SetUp(QCommandLineParser& parser) {
     parser.addOption(
         {Foglio,
          Tr("Con --stampa: il foglio: singolo (una etichetta per foglio A4), a4-4 (A4, 4 per "
-            "foglio), avery-l7169, herma-10809, 4x-98x144 (4 per foglio, 98 x 144 mm) o "
-            "personalizzato (la griglia di Brindora.ini). Senza: quello di Brindora.ini."),
+            "foglio), avery-l7169, herma-10809, 4x-98x144 (4 per foglio, 98 x 144 mm), "
+            "personalizzato (la griglia di Brindora.ini) o rotolo (una etichetta per pagina, "
+            "l'alimentazione di Brindora.ini). Senza: quello di Brindora.ini."),
          Tr("nome")});
     parser.addOption({PrimaPosizione,
                       Tr("Con --stampa: la posizione del foglio da cui si comincia (1 se manca)."),

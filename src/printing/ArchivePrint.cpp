@@ -324,7 +324,8 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
         Tr("%1: %2 di %3 su %4")
             .arg(archiveFile, Count(int(labelCount), "1 etichetta", "%1 etichette"),
                  Count(int(cards.size()), "1 scheda", "%1 schede"),
-                 Count(int(sheetCount), "1 foglio", "%1 fogli"));
+                 format.Kind == SheetKind::Roll ? Tr("rotolo")
+                                                : Count(int(sheetCount), "1 foglio", "%1 fogli"));
     out << (job.pdf.isEmpty()
                 ? Tr("%1, stampante %2.").arg(printed, output.printer->printerName())
                 : Tr("%1, nel file %2.")

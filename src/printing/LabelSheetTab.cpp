@@ -81,8 +81,15 @@ LabelSheetTab::LabelSheetTab(QPrintDialog* dialog, const QDir& programFolder, QS
     chkTurn_ = new QCheckBox(tr("Etichetta ruotata di 90°"), this);
     chkTurn_->setObjectName(QStringLiteral("chkTurn"));
     chkTurn_->setChecked(custom.Turn);
+    // Only for a roll: the edge of the label the printer takes in first.
+    cmbFeed_ = new QComboBox(this);
+    cmbFeed_->setObjectName(QStringLiteral("cmbFeed"));
+    for (RollFeed feed : {RollFeed::ShortEdge, RollFeed::LongEdge})
+        cmbFeed_->addItem(FeedName(feed), int(feed));
+    cmbFeed_->setCurrentIndex(cmbFeed_->findData(int(saved.Feed)));
     lblCells_ = new QLabel(this);
     lblCells_->setObjectName(QStringLiteral("lblCells"));
+    lblCells_->setWordWrap(true);
 
     auto* sheetBox = new QGroupBox(tr("Foglio"), this);
     auto* sheetGrid = new QGridLayout(sheetBox);
@@ -98,7 +105,9 @@ LabelSheetTab::LabelSheetTab(QPrintDialog* dialog, const QDir& programFolder, QS
     pair(2, tr("Margine sinistro"), spnLeftMargin_, tr("Margine superiore"), spnTopMargin_);
     pair(3, tr("Passo orizzontale"), spnHorizontalPitch_, tr("Passo verticale"), spnVerticalPitch_);
     sheetGrid->addWidget(chkTurn_, 4, 0, 1, 4);
-    sheetGrid->addWidget(lblCells_, 5, 0, 1, 4);
+    sheetGrid->addWidget(new QLabel(tr("Alimentazione:"), sheetBox), 5, 0);
+    sheetGrid->addWidget(cmbFeed_, 5, 1, 1, 3, Qt::AlignLeft);
+    sheetGrid->addWidget(lblCells_, 6, 0, 1, 4);
 
     spnFirstPosition_ = whole("spnFirstPosition", 1, 1);
     auto* positionRow = new QHBoxLayout;
@@ -152,6 +161,7 @@ LabelSheetTab::LabelSheetTab(QPrintDialog* dialog, const QDir& programFolder, QS
          {spnLeftMargin_, spnTopMargin_, spnHorizontalPitch_, spnVerticalPitch_})
         connect(box, &QDoubleSpinBox::valueChanged, this, &LabelSheetTab::UpdateCells);
     connect(chkTurn_, &QCheckBox::toggled, this, &LabelSheetTab::UpdateCells);
+    connect(cmbFeed_, &QComboBox::currentIndexChanged, this, &LabelSheetTab::UpdateCells);
     connect(cmbSide_, &QComboBox::currentIndexChanged, this, &LabelSheetTab::UpdateCopies);
     connect(btnTestSheet_, &QPushButton::clicked, this, &LabelSheetTab::btnTestSheetClick);
     // The dialog points its printer at the entry chosen as soon as it is chosen; the printer
@@ -184,6 +194,7 @@ SheetFormat LabelSheetTab::format() const {
                      spnLeftMargin_->value(),      spnTopMargin_->value(),
                      spnHorizontalPitch_->value(), spnVerticalPitch_->value(),
                      chkTurn_->isChecked()};
+    format.Feed = RollFeed(cmbFeed_->currentData().toInt());
     return format;
 }
 
@@ -208,12 +219,25 @@ void LabelSheetTab::cmbSheetChange() {
          std::initializer_list<QWidget*>{spnColumns_, spnRows_, spnLeftMargin_, spnTopMargin_,
                                          spnHorizontalPitch_, spnVerticalPitch_, chkTurn_})
         box->setEnabled(custom);
+    cmbFeed_->setEnabled(SheetKind(cmbSheet_->currentData().toInt()) == SheetKind::Roll);
     UpdateCells();
 }
 
 void LabelSheetTab::UpdateCells() {
-    const SheetCells cells = CellsOf(format(), labelMm_);
+    const SheetFormat chosen = format();
+    const SheetCells cells = CellsOf(chosen, labelMm_);
     const int count = int(cells.Cells.size());
+    spnFirstPosition_->setMaximum(count);
+    if (chosen.Kind == SheetKind::Roll) {
+        const QSizeF page = PageSizeOf(chosen, labelMm_);
+        const QLocale italian = locale();
+        lblCells_->setText(tr("Una etichetta per pagina, la pagina di %1 x %2 mm%3: la "
+                              "stampante la riceve come formato personalizzato.")
+                               .arg(italian.toString(page.width(), 'g', 4),
+                                    italian.toString(page.height(), 'g', 4),
+                                    cells.Turned ? tr(", etichetta ruotata di 90°") : QString()));
+        return;
+    }
     QString text =
         count == 1 ? tr("Una etichetta per foglio") : tr("%1 etichette per foglio").arg(count);
     if (cells.Turned)
@@ -226,7 +250,6 @@ void LabelSheetTab::UpdateCells() {
         }
     }
     lblCells_->setText(text + u'.');
-    spnFirstPosition_->setMaximum(count);
 }
 
 void LabelSheetTab::PrinterChange() {

@@ -63,6 +63,7 @@ private:
     QDoubleSpinBox* spnHorizontalPitch_ = nullptr;
     QDoubleSpinBox* spnVerticalPitch_ = nullptr;
     QCheckBox* chkTurn_ = nullptr;
+    QComboBox* cmbFeed_ = nullptr;
     QLabel* lblCells_ = nullptr;
     QSpinBox* spnFirstPosition_ = nullptr;
     QComboBox* cmbSide_ = nullptr;

@@ -90,6 +90,8 @@ const Names KindNames[] = {
     {SheetKind::FourUp98x144, "4x-98x144",
      QT_TRANSLATE_NOOP("SheetFormat", "4 per foglio, 98 x 144 mm")},
     {SheetKind::Custom, "personalizzato", QT_TRANSLATE_NOOP("SheetFormat", "Personalizzato")},
+    {SheetKind::Roll, "rotolo",
+     QT_TRANSLATE_NOOP("SheetFormat", "Rotolo (una etichetta per pagina)")},
 };
 
 const Names& NamesOf(SheetKind kind) {
@@ -147,6 +149,36 @@ SheetCells CellsOf(const SheetFormat& format, QSizeF labelMm) {
         return DieCut(FourUp98x144, labelMm);
     case SheetKind::Custom:
         return Custom(Clamped(format.Custom), labelMm);
+    case SheetKind::Roll: {
+        const QSizeF page = PageSizeOf(format, labelMm);
+        return {{QRectF(QPointF(), page)}, page != labelMm};
+    }
     }
     return {};
+}
+
+QSizeF PageSizeOf(const SheetFormat& format, QSizeF labelMm) {
+    if (format.Kind != SheetKind::Roll)
+        return {SheetWidth, SheetHeight};
+    const double shortSide = std::min(labelMm.width(), labelMm.height());
+    const double longSide = std::max(labelMm.width(), labelMm.height());
+    return format.Feed == RollFeed::ShortEdge ? QSizeF(shortSide, longSide)
+                                              : QSizeF(longSide, shortSide);
+}
+
+QString FeedKey(RollFeed feed) {
+    return feed == RollFeed::ShortEdge ? QStringLiteral("corto") : QStringLiteral("lungo");
+}
+
+std::optional<RollFeed> FeedFromKey(const QString& key) {
+    for (RollFeed feed : {RollFeed::ShortEdge, RollFeed::LongEdge}) {
+        if (key.trimmed().compare(FeedKey(feed), Qt::CaseInsensitive) == 0)
+            return feed;
+    }
+    return std::nullopt;
+}
+
+QString FeedName(RollFeed feed) {
+    return feed == RollFeed::ShortEdge ? QCoreApplication::translate("SheetFormat", "lato corto")
+                                       : QCoreApplication::translate("SheetFormat", "lato lungo");
 }

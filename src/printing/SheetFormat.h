@@ -6,13 +6,16 @@
 #include <optional>
 #include <vector>
 
-/// The stock a label is printed on. Every sheet is A4 portrait.
-enum class SheetKind { Single, A4Four, AveryL7169, Herma10809, FourUp98x144, Custom };
+/// The stock a label is printed on. Every sheet is A4 portrait; a roll's page is one label.
+enum class SheetKind { Single, A4Four, AveryL7169, Herma10809, FourUp98x144, Custom, Roll };
 
 /// Every kind, in the order the print dialog lists them.
-inline constexpr std::array<SheetKind, 6> SheetKinds = {
-    SheetKind::Single,     SheetKind::A4Four,       SheetKind::AveryL7169,
-    SheetKind::Herma10809, SheetKind::FourUp98x144, SheetKind::Custom};
+inline constexpr std::array<SheetKind, 7> SheetKinds = {
+    SheetKind::Single,       SheetKind::A4Four, SheetKind::AveryL7169, SheetKind::Herma10809,
+    SheetKind::FourUp98x144, SheetKind::Custom, SheetKind::Roll};
+
+/// Which edge of the label a roll printer takes in first: that edge is the page's width.
+enum class RollFeed { ShortEdge, LongEdge };
 
 /// A sheet the user describes: a grid of cells in millimetres from the sheet's top-left corner.
 /// Each cell is the label's own size (turned when asked), its corner at the grid point.
@@ -28,10 +31,12 @@ struct CustomSheet {
     friend bool operator==(const CustomSheet&, const CustomSheet&) = default;
 };
 
-/// The stock chosen for printing labels; the grid counts only for SheetKind::Custom.
+/// The stock chosen for printing labels; the grid counts only for SheetKind::Custom, the feed
+/// only for SheetKind::Roll.
 struct SheetFormat {
     SheetKind Kind = SheetKind::Single;
     CustomSheet Custom;
+    RollFeed Feed = RollFeed::ShortEdge;
 
     friend bool operator==(const SheetFormat&, const SheetFormat&) = default;
 };
@@ -59,7 +64,7 @@ inline constexpr double SheetWidth = 210;
 inline constexpr double SheetHeight = 297;
 
 /// How the settings file names a kind ("singolo", "a4-4", "avery-l7169", "herma-10809",
-/// "4x-98x144", "personalizzato"), and the kind a name stands for.
+/// "4x-98x144", "personalizzato", "rotolo"), and the kind a name stands for.
 QString SheetKey(SheetKind kind);
 std::optional<SheetKind> SheetKindFromKey(const QString& key);
 
@@ -77,5 +82,16 @@ struct SheetCells {
 
 /// One label per sheet at 10 mm from the top-left corner; four labels 5 mm apart, centred on
 /// the sheet; die-cut stock with its own cells, the label centred in each and turned where it
-/// only fits turned; or the user's grid.
+/// only fits turned; the user's grid; or, on a roll, the whole page, turned when the feed
+/// makes the page's width the label's other side.
 SheetCells CellsOf(const SheetFormat& format, QSizeF labelMm);
+
+/// The page the labels of `format` are printed on, in mm: A4 for every sheet, the label's own
+/// size on a roll, as wide as the edge the printer takes in first.
+QSizeF PageSizeOf(const SheetFormat& format, QSizeF labelMm);
+
+/// How the settings file names a feed ("corto", "lungo"), the feed a name stands for, and the
+/// name the user sees ("lato corto", "lato lungo").
+QString FeedKey(RollFeed feed);
+std::optional<RollFeed> FeedFromKey(const QString& key);
+QString FeedName(RollFeed feed);

@@ -70,9 +70,10 @@ public:
         bar(QRectF(at.x() - Stroke / 2, at.y() - CrossArm, Stroke, 2 * CrossArm));
     }
 
-    // Marks every millimetre along one edge, longer every 5 and 10, numbered every 10.
-    void ruler(bool alongTop) {
-        const int length = int(alongTop ? SheetWidth : SheetHeight);
+    // Marks every millimetre along one edge of a page of `page` mm, longer every 5 and 10,
+    // numbered every 10.
+    void ruler(bool alongTop, QSizeF page) {
+        const int length = int(alongTop ? page.width() : page.height());
         const auto place = [alongTop](double along, double across, double alongSize,
                                       double acrossSize) {
             return alongTop ? QRectF(along, across, alongSize, acrossSize)
@@ -149,6 +150,15 @@ QPageLayout LabelSheetLayout() {
                        QPageLayout::Millimeter);
 }
 
+QPageLayout PageLayoutOf(const SheetFormat& format, QSizeF labelMm) {
+    if (format.Kind != SheetKind::Roll)
+        return LabelSheetLayout();
+    // Exactly the label: a size near a standard one must not become that one.
+    const QSizeF page = PageSizeOf(format, labelMm);
+    return QPageLayout(QPageSize(page, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 std::vector<PreparedPage> LabelSheets(const PreparedPage& label, const SheetFormat& format,
                                       int firstPosition, int count, QPointF correctionMm) {
     return LabelSheets(label, nullptr, LabelSide::Front, format, firstPosition, count,
@@ -194,7 +204,7 @@ LabelSheets(const std::vector<std::shared_ptr<const PreparedPage>>& labels,
     for (std::size_t i = 0; i < places.size(); ++i) {
         const LabelPlace& place = places[i];
         while (int(sheets.size()) <= place.Sheet)
-            sheets.push_back({LabelSheetLayout(), {}, {}});
+            sheets.push_back({PageLayoutOf(format, size), {}, {}});
         sheets.back().views.push_back(std::make_shared<PlacedPageView>(
             QStringLiteral("Etichetta%1").arg(i + 1), labels[i], FromMm(place.Mm.topLeft()),
             FromMm(size), place.Turned));
@@ -205,7 +215,8 @@ LabelSheets(const std::vector<std::shared_ptr<const PreparedPage>>& labels,
 PreparedPage TestSheet(const SheetFormat& format, QSizeF labelMm, QPointF correctionMm,
                        const QString& printer) {
     // Drawn where everything belongs, then moved as a whole by the correction, as labels are.
-    auto drawn = std::make_shared<PreparedPage>(PreparedPage{LabelSheetLayout(), {}, {}});
+    const QPageLayout layout = PageLayoutOf(format, labelMm);
+    auto drawn = std::make_shared<PreparedPage>(PreparedPage{layout, {}, {}});
     SheetDrawing sheet(*drawn);
     const SheetCells cells = CellsOf(format, labelMm);
     for (std::size_t i = 0; i < cells.Cells.size(); ++i) {
@@ -220,8 +231,9 @@ PreparedPage TestSheet(const SheetFormat& format, QSizeF labelMm, QPointF correc
              {cell.topLeft(), cell.topRight(), cell.bottomLeft(), cell.bottomRight()})
             sheet.cross(corner);
     }
-    sheet.ruler(true);
-    sheet.ruler(false);
+    const QSizeF page = PageSizeOf(format, labelMm);
+    sheet.ruler(true, page);
+    sheet.ruler(false, page);
     if (!cells.Cells.empty()) {
         const QRectF& first = cells.Cells.front();
         const QStringList lines = {
@@ -238,8 +250,7 @@ PreparedPage TestSheet(const SheetFormat& format, QSizeF labelMm, QPointF correc
                    QRectF(first.left() + 2, first.center().y() + 12, first.width() - 4, 30),
                    lines.join(u'\n'), 10, Qt::black, Qt::AlignHCenter);
     }
-    const QSizeF page(SheetWidth, SheetHeight);
-    PreparedPage test{LabelSheetLayout(), {}, {}};
+    PreparedPage test{layout, {}, {}};
     test.views.push_back(std::make_shared<PlacedPageView>(
         QStringLiteral("FoglioDiProva"), drawn, FromMm(correctionMm), FromMm(page), false));
     return test;

@@ -33,6 +33,10 @@ QSizeF LabelSize(const PreparedPage& label);
 /// A4 portrait without margins: the page of every label sheet and of the test sheet.
 QPageLayout LabelSheetLayout();
 
+/// The page the labels of `format` print on, without margins: A4 for sheets; on a roll a page
+/// of its own size (PageSizeOf), which a printer's driver gets as a custom size.
+QPageLayout PageLayoutOf(const SheetFormat& format, QSizeF labelMm);
+
 /// The sheets that print `count` labels of `label` (a prepared page of a label template) on
 /// `format`, laid out by LayOutLabels; each label is the whole page `label`, placed and turned.
 std::vector<PreparedPage> LabelSheets(const PreparedPage& label, const SheetFormat& format,
@@ -57,9 +61,9 @@ std::vector<PreparedPage> LabelSheets(const PreparedPage& front, const PreparedP
                                       LabelSide side, const SheetFormat& format, int firstPosition,
                                       int count, QPointF correctionMm = {});
 
-/// The sheet that shows how a printer places the cells of `format` for a label of `labelMm`:
-/// the cells' outlines and positions, a cross on each cell corner and millimetre rulers along
-/// the top and left edges, all moved by `correctionMm`; a few lines in the first cell name the
-/// format, the printer (`printer`, empty for a PDF file) and the correction.
+/// The sheet (on a roll, the page) that shows how a printer places the cells of `format` for a
+/// label of `labelMm`: the cells' outlines and positions, a cross on each cell corner and
+/// millimetre rulers along the top and left edges, all moved by `correctionMm`; a few lines in the
+/// first cell name the format, the printer (`printer`, empty for a PDF file) and the correction.
 PreparedPage TestSheet(const SheetFormat& format, QSizeF labelMm, QPointF correctionMm,
                        const QString& printer);

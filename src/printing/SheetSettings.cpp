@@ -15,6 +15,7 @@ const QString HorizontalPitch = QStringLiteral("Foglio/PassoOrizzontale");
 const QString VerticalPitch = QStringLiteral("Foglio/PassoVerticale");
 const QString Turn = QStringLiteral("Foglio/Ruota");
 const QString LastPrinter = QStringLiteral("Foglio/Stampante");
+const QString Feed = QStringLiteral("Foglio/Alimentazione");
 
 QString CorrectionKey(const QString& printer, const char* axis) {
     return QStringLiteral("Correzione/") + printer + u'/' + QLatin1String(axis);
@@ -60,6 +61,7 @@ SheetFormat FormatFrom(const Values& values) {
     custom.VerticalPitch = Number(values, VerticalPitch).value_or(defaults.VerticalPitch);
     custom.Turn = Flag(values, Turn).value_or(defaults.Turn);
     custom = Clamped(custom);
+    format.Feed = FeedFromKey(values.value(Feed).toString()).value_or(RollFeed::ShortEdge);
     return format;
 }
 
@@ -100,7 +102,8 @@ bool WriteSheetSettings(const QDir& programFolder, const SheetFormat& format,
     const SheetFormat current = FormatFrom(*before);
     const bool sameFormat =
         current.Kind == format.Kind &&
-        (format.Kind != SheetKind::Custom || current.Custom == Clamped(format.Custom));
+        (format.Kind != SheetKind::Custom || current.Custom == Clamped(format.Custom)) &&
+        (format.Kind != SheetKind::Roll || current.Feed == format.Feed);
     const QPointF clamped(ClampedCorrection(correction.x()), ClampedCorrection(correction.y()));
     if (sameFormat && (printer.isEmpty() || CorrectionFrom(*before, printer) == clamped) &&
         (lastPrinter.isEmpty() || before->value(LastPrinter).toString() == lastPrinter))
@@ -118,6 +121,8 @@ bool WriteSheetSettings(const QDir& programFolder, const SheetFormat& format,
         ours.insert(VerticalPitch, Decimal(custom.VerticalPitch));
         ours.insert(Turn, custom.Turn ? QStringLiteral("true") : QStringLiteral("false"));
     }
+    if (format.Kind == SheetKind::Roll)
+        ours.insert(Feed, FeedKey(format.Feed));
     if (!lastPrinter.isEmpty())
         ours.insert(LastPrinter, lastPrinter);
     if (!printer.isEmpty()) {

@@ -11,9 +11,10 @@
 /// form), so that a portable copy or a shared folder carries them:
 ///
 ///     [Foglio]
-///     Formato=singolo | a4-4 | avery-l7169 | herma-10809 | 4x-98x144 | personalizzato
+///     Formato=singolo | a4-4 | avery-l7169 | herma-10809 | 4x-98x144 | personalizzato | rotolo
 ///     Colonne, Righe, MargineSinistro, MargineSuperiore, PassoOrizzontale, PassoVerticale,
 ///     Ruota (the grid of "personalizzato"; millimetres with a decimal point, Ruota true/false)
+///     Alimentazione=corto | lungo (the feed of "rotolo")
 ///     Stampante=<the printer labels were printed on last>
 ///     [Correzione]
 ///     <printer name>\X, <printer name>\Y (millimetres with a decimal point)
@@ -31,7 +32,7 @@ QPointF ReadCorrection(const QDir& programFolder, const QString& printer);
 /// The printer the labels were printed on last, or empty when none is kept.
 QString ReadLastPrinter(const QDir& programFolder);
 
-/// Keeps `format` (its grid only for "personalizzato"), unless `printer` is empty the printer's
+/// Keeps `format` (its grid only for "personalizzato", its feed only for "rotolo"), unless `printer` is empty the printer's
 /// correction, and unless `lastPrinter` is empty the printer labels went to last, leaving every
 /// other key of the file as QSettings reads it (a line it cannot write back as it was, such as a
 /// bare "=", may change; it never stops the save). The file is replaced whole once its new

@@ -200,6 +200,9 @@ void TestArchivePrint::sameSheetsAsThePrintDialog_data() {
     QTest::newRow("horizontal, Herma from the last cell, turned")
         << Orientation::Orizzontale << 3 << 2 << 3 << QStringLiteral("herma-10809") << 4
         << QStringLiteral("Etichette_Orizzontali.pro: 2 etichette di 1 scheda su 2 fogli");
+    QTest::newRow("horizontal on a roll, short edge first: a page a label, turned")
+        << Orientation::Orizzontale << 2 << 2 << 6 << QStringLiteral("rotolo") << 1
+        << QStringLiteral("Etichette_Orizzontali.pro: 2 etichette di 1 scheda su rotolo");
 }
 
 // One card with the same choices, from the command line and from the editor's print dialog,
@@ -398,7 +401,7 @@ void TestArchivePrint::wrongArgumentsAndArchivesPrintNothing_data() {
     QTest::newRow("a sheet it does not know")
         << print({QStringLiteral("--foglio"), QStringLiteral("a5")}) << Cards << QString()
         << QStringLiteral("--foglio vuole uno di singolo, a4-4, avery-l7169, herma-10809, "
-                          "4x-98x144, personalizzato, non \"a5\".\n")
+                          "4x-98x144, personalizzato, rotolo, non \"a5\".\n")
         << 2;
     QTest::newRow("a first position the sheet lacks")
         << print({QStringLiteral("--foglio"), QStringLiteral("a4-4"),

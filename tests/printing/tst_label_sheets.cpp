@@ -10,6 +10,7 @@
 #include "support/PdfPages.h"
 #include "support/PrintDialogs.h"
 #include "support/PrintQueue.h"
+#include "support/RollPrinter.h"
 #include "widgets/Picture.h"
 
 #include <QAction>
@@ -74,6 +75,10 @@ private slots:
     void copiesAreLabelsOnTheChosenSheet();
     void realQueuePrintsTheSheetsCorrected_data();
     void realQueuePrintsTheSheetsCorrected();
+    void rollPrintsEachLabelOnAPageOfItsSize_data();
+    void rollPrintsEachLabelOnAPageOfItsSize();
+    void rollPrinterDriverGetsTheLabelSize_data();
+    void rollPrinterDriverGetsTheLabelSize();
     void testSheetIsPrintedAndTheDialogComesBack_data();
     void testSheetIsPrintedAndTheDialogComesBack();
     void previewShowsTheSheetOfTheSettings_data();
@@ -156,8 +161,12 @@ void TestLabelSheets::tabOffersTheSettingsOfTheProgramFolder() {
                                   QStringLiteral("Avery L7169 (4 per foglio, 99,1 x 139 mm)"),
                                   QStringLiteral("Herma 10809 (4 per foglio, 105 x 148 mm)"),
                                   QStringLiteral("4 per foglio, 98 x 144 mm"),
-                                  QStringLiteral("Personalizzato")}));
+                                  QStringLiteral("Personalizzato"),
+                                  QStringLiteral("Rotolo (una etichetta per pagina)")}));
             QCOMPARE(sheet->currentText(), QStringLiteral("A4, 4 per foglio"));
+            // The feed is the roll's only.
+            auto* feed = In<QComboBox>(tab, "cmbFeed");
+            QVERIFY(feed && !feed->isEnabled());
             QCOMPARE(In<QLabel>(tab, "lblCells")->text(), cells);
             // The grid is the custom sheet's only.
             auto* columns = In<QSpinBox>(tab, "spnColumns");
@@ -203,7 +212,10 @@ void TestLabelSheets::tabOffersTheSettingsOfTheProgramFolder() {
             QCOMPARE(tabAgain, tab);
             sheet->setFocus();
             QTest::keyClick(sheet, Qt::Key_End);
-            QVERIFY(columns->isEnabled());
+            QVERIFY(feed->isEnabled() && !columns->isEnabled());
+            QCOMPARE(first->maximum(), 1);
+            QTest::keyClick(sheet, Qt::Key_Up);
+            QVERIFY(columns->isEnabled() && !feed->isEnabled());
             Retype(In<QSpinBox>(tab, "spnRows"), QStringLiteral("2"));
             QCOMPARE(first->maximum(), 6);
             Retype(In<QDoubleSpinBox>(tab, "spnHorizontalPitch"), QStringLiteral("80"));
@@ -364,6 +376,124 @@ void TestLabelSheets::realQueuePrintsTheSheetsCorrected() {
                                        "\\Y=-0.5\n\n[Foglio]\nFormato=a4-4\nStampante=" +
                                        PrintQueue::Name.toLatin1() + '\n');
     QFile::remove(pdf);
+}
+
+void TestLabelSheets::rollPrintsEachLabelOnAPageOfItsSize_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<int>("feed");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<QByteArray>("feedKept");
+    QTest::newRow("vertical, short edge first: as it reads")
+        << Orientation::Verticale << 0 << 3 << Upright << QByteArray("corto");
+    QTest::newRow("horizontal, short edge first: turned")
+        << Orientation::Orizzontale << 0 << 1 << Turned << QByteArray("corto");
+    QTest::newRow("horizontal, long edge first: as it reads")
+        << Orientation::Orizzontale << 1 << 2 << QSizeF(110, 85) << QByteArray("lungo");
+}
+
+// Through the real CUPS PDF queue: every copy a page exactly the label's size (the driver gets
+// it as a custom size), the label filling it; the roll and its feed are kept.
+void TestLabelSheets::rollPrintsEachLabelOnAPageOfItsSize() {
+    QFETCH(Orientation, orientation);
+    QFETCH(int, feed);
+    QFETCH(int, copies);
+    QFETCH(QSizeF, page);
+    QFETCH(QByteArray, feedKept);
+    if (const QString missing = PrintQueue::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const PrintQueue queue;
+    Open(orientation);
+    LabelChoices choices;
+    choices.sheet = 6;
+    choices.feed = feed;
+    choices.copies = copies;
+    QVERIFY2(PrintFromEditor(*modal_, editor_.get(),
+                             [&](QPrintDialog* dialog) {
+                                 ChooseLabels(dialog, choices);
+                                 const QWidget* tab = OpenTab(dialog, QStringLiteral("Etichette"));
+                                 auto* cells = In<QLabel>(const_cast<QWidget*>(tab), "lblCells");
+                                 QVERIFY(cells);
+                                 QVERIFY2(cells->text().startsWith(
+                                              QStringLiteral("Una etichetta per pagina, la "
+                                                             "pagina di %1 x %2 mm")
+                                                  .arg(page.width())
+                                                  .arg(page.height())),
+                                          qPrintable(cells->text()));
+                             }),
+             "no print screen");
+    QVERIFY(modal_->boxes().isEmpty());
+    QString why;
+    const QString pdf = queue.WaitForPdf(&why);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(why));
+    // Each page as it shows (the queue may keep a wide page upright and turned, as PDF allows).
+    const QList<QImage> pages = RasterisePdf(pdf, 150);
+    QCOMPARE(pages.size(), copies);
+    for (const QImage& shown : pages)
+        QVERIFY2(
+            qAbs(shown.width() - page.width() / 25.4 * 150) <= 2 &&
+                qAbs(shown.height() - page.height() / 25.4 * 150) <= 2,
+            qPrintable(
+                QStringLiteral("a page of %1 x %2 pixels").arg(shown.width()).arg(shown.height())));
+    if (orientation == Orientation::Orizzontale) {
+        // Turned or not, the label reads in order, top to bottom.
+        const QString text = ReadPdfText(pdf);
+        qsizetype at = -1;
+        for (const auto& [box, word] : Card) {
+            const qsizetype found = text.indexOf(word);
+            QVERIFY2(found > at, qPrintable(word + u'\n' + text));
+            at = found;
+        }
+    }
+    QCOMPARE(ReadPdfText(pdf).count(QStringLiteral("Collina")), copies);
+    const QByteArray printer = PrintQueue::Name.toLatin1();
+    QCOMPARE(FileBytes(Ini()), "[Correzione]\n" + printer + "\\X=0\n" + printer +
+                                   "\\Y=0\n\n[Foglio]\nAlimentazione=" + feedKept +
+                                   "\nFormato=rotolo\nStampante=" + printer + '\n');
+    if (!qEnvironmentVariable("BRINDORA_SCREENSHOTS").isEmpty())
+        QFile::copy(pdf,
+                    QDir(qEnvironmentVariable("BRINDORA_SCREENSHOTS"))
+                        .filePath(QStringLiteral("rotolo_%1.pdf").arg(QTest::currentDataTag())));
+    QFile::remove(pdf);
+}
+
+void TestLabelSheets::rollPrinterDriverGetsTheLabelSize_data() {
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<int>("feed");
+    QTest::addColumn<QSizeF>("page");
+    QTest::newRow("vertical") << Orientation::Verticale << 0 << Upright;
+    QTest::newRow("horizontal, turned") << Orientation::Orizzontale << 0 << Turned;
+    // A 4-inch printer takes no label 110 mm wide: the long edge first is for wider ones.
+}
+
+// A roll label printer's own driver (LPrint's Zebra ZPL, behind a CUPS queue) gets a job of
+// the label's size: each label as wide and as long as the page, one for each copy.
+void TestLabelSheets::rollPrinterDriverGetsTheLabelSize() {
+    QFETCH(Orientation, orientation);
+    QFETCH(int, feed);
+    QFETCH(QSizeF, page);
+    if (const QString missing = RollPrinter::Missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    RollPrinter printer;
+    QVERIFY2(printer.listening(), "the roll printer's port is taken");
+    Open(orientation);
+    LabelChoices choices;
+    choices.sheet = 6;
+    choices.copies = 2;
+    choices.feed = feed;
+    choices.printer = RollPrinter::Name;
+    QVERIFY2(PrintFromEditor(*modal_, editor_.get(),
+                             [&](QPrintDialog* dialog) { ChooseLabels(dialog, choices); }),
+             "no print screen");
+    QVERIFY(modal_->boxes().isEmpty());
+    QString why;
+    const QList<QSizeF> labels = printer.WaitForLabels(2, &why);
+    QVERIFY2(labels.size() == 2, qPrintable(why));
+    for (const QSizeF& label : labels)
+        QVERIFY2(
+            qAbs(label.width() - page.width()) < 0.5 && qAbs(label.height() - page.height()) < 0.5,
+            qPrintable(
+                QStringLiteral("a label of %1 x %2 mm").arg(label.width()).arg(label.height())));
 }
 
 void TestLabelSheets::testSheetIsPrintedAndTheDialogComesBack_data() {

@@ -44,6 +44,10 @@ SheetFormat Custom(const CustomSheet& grid) {
     return {SheetKind::Custom, grid};
 }
 
+SheetFormat Roll(RollFeed feed) {
+    return {SheetKind::Roll, {}, feed};
+}
+
 // A label prepared from its template, with texts, as the print screens prepare it.
 std::unique_ptr<Report> Label(Orientation orientation) {
     auto report = LabelTemplate(orientation);
@@ -200,6 +204,20 @@ void TestSheetLayout::labelsFillTheCellsFromTheFirstPosition_data() {
         << Custom({3, 1, 5, 20, 67, 100, true}) << Horizontal << 2 << 3 << QPointF() << true
         << PlacedList{
                {0, 2, {72, 20, 85, 110}}, {0, 3, {139, 20, 85, 110}}, {1, 1, {5, 20, 85, 110}}};
+    // A roll's page is the label: each label a page of its own, the first position has no say,
+    // turned where the printer takes the label's other edge in first.
+    QTest::newRow("roll, vertical, short edge first: as it reads, corrected")
+        << Roll(RollFeed::ShortEdge) << Vertical << 3 << 2 << QPointF(0.5, -1) << false
+        << PlacedList{{0, 1, {0.5, -1, 95, 120}}, {1, 1, {0.5, -1, 95, 120}}};
+    QTest::newRow("roll, vertical, long edge first: turned")
+        << Roll(RollFeed::LongEdge) << Vertical << 1 << 1 << QPointF() << true
+        << PlacedList{{0, 1, {0, 0, 120, 95}}};
+    QTest::newRow("roll, horizontal, short edge first: turned")
+        << Roll(RollFeed::ShortEdge) << Horizontal << 1 << 2 << QPointF() << true
+        << PlacedList{{0, 1, {0, 0, 85, 110}}, {1, 1, {0, 0, 85, 110}}};
+    QTest::newRow("roll, horizontal, long edge first: as it reads")
+        << Roll(RollFeed::LongEdge) << Horizontal << 1 << 1 << QPointF() << false
+        << PlacedList{{0, 1, {0, 0, 110, 85}}};
     QTest::newRow("custom grid out of range is clamped: 10 columns, margin 0")
         << Custom({40, 1, -5, 0, 20, 100, false}) << Vertical << 10 << 2 << QPointF() << false
         << PlacedList{{0, 10, {180, 0, 95, 120}}, {1, 1, {0, 0, 95, 120}}};
@@ -484,6 +502,12 @@ void TestSheetLayout::settingsReadFromTheFile_data() {
                       "PassoVerticale=1000\nRuota=0\n[Correzione]\nBrindoraPDF\\X=25\n"
                       "BrindoraPDF\\Y=-0.04\nUfficio%202\\X=0.26\nUfficio%202\\Y=-12\n")
         << Custom({10, 1, 0, 297, 1, 297, false}) << QPointF(10, 0) << QPointF(0.3, -10);
+    QTest::newRow("roll, short edge first unless it says the long one")
+        << QByteArray("[Foglio]\nFormato=rotolo\n") << Roll(RollFeed::ShortEdge) << QPointF()
+        << QPointF();
+    QTest::newRow("roll, long edge first")
+        << QByteArray("[Foglio]\nFormato=Rotolo\nAlimentazione=lungo\n") << Roll(RollFeed::LongEdge)
+        << QPointF() << QPointF();
     QTest::newRow("damaged values: each takes its default")
         << QByteArray("[Foglio]\nFormato=a5\nColonne=tre\nMargineSinistro=\nRuota=forse\n"
                       "[Correzione]\nBrindoraPDF\\X=uno\nBrindoraPDF\\Y=nan\n")
@@ -511,6 +535,7 @@ void TestSheetLayout::settingsReadFromTheFile() {
     QCOMPARE(read.Kind, format.Kind);
     if (format.Kind == SheetKind::Custom)
         QVERIFY(read.Custom == format.Custom);
+    QCOMPARE(read.Feed, format.Feed);
     QCOMPARE(ReadCorrection(programFolder, QStringLiteral("BrindoraPDF")), brindora);
     QCOMPARE(ReadCorrection(programFolder, QStringLiteral("Ufficio 2")), office);
     QCOMPARE(ReadCorrection(programFolder, QStringLiteral("Altra")), QPointF());

@@ -131,14 +131,19 @@ QString Describe(const QRectF& mm) {
         .arg(mm.height(), 0, 'f', 2);
 }
 
-void CheckLabelSheets(const QString& pdf, const LabelBoxes& boxes, int pages, double tolerance) {
+void CheckLabelSheets(const QString& pdf, const LabelBoxes& boxes, int pages, double tolerance,
+                      QSizeF pageMm) {
     constexpr int Dpi = 150;
     const QList<QImage> sheets = RasterisePdf(pdf, Dpi);
     QCOMPARE(sheets.size(), pages);
     for (int page = 0; page < pages; ++page) {
         const QImage& sheet = sheets[page];
-        QVERIFY(qAbs(sheet.width() - qRound(210 / 25.4 * Dpi)) <= 2 &&
-                qAbs(sheet.height() - qRound(297 / 25.4 * Dpi)) <= 2);
+        QVERIFY2(qAbs(sheet.width() - qRound(pageMm.width() / 25.4 * Dpi)) <= 2 &&
+                     qAbs(sheet.height() - qRound(pageMm.height() / 25.4 * Dpi)) <= 2,
+                 qPrintable(QStringLiteral("page %1 is %2 x %3 pixels")
+                                .arg(page + 1)
+                                .arg(sheet.width())
+                                .arg(sheet.height())));
         QList<QRect> labels;
         for (const LabelBox& box : boxes) {
             if (box.page != page)

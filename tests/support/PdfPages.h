@@ -54,7 +54,8 @@ struct LabelBox {
 };
 using LabelBoxes = QList<LabelBox>;
 
-/// Checks printed label sheets (a QtTest check): as many pages as `pages`, each A4 portrait,
-/// each label's black outline where `boxes` puts it (`tolerance` mm), nothing printed outside
-/// the labels.
-void CheckLabelSheets(const QString& pdf, const LabelBoxes& boxes, int pages, double tolerance);
+/// Checks printed label sheets (a QtTest check): as many pages as `pages`, each of `pageMm`
+/// (A4 portrait unless given), each label's black outline where `boxes` puts it (`tolerance`
+/// mm), nothing printed outside the labels.
+void CheckLabelSheets(const QString& pdf, const LabelBoxes& boxes, int pages, double tolerance,
+                      QSizeF pageMm = QSizeF(210, 297));

@@ -100,7 +100,7 @@ void ChooseLabels(QPrintDialog* dialog, const LabelChoices& choices) {
     if (!choices.pdf.isEmpty())
         ChoosePrintToFile(dialog, choices.pdf);
     else
-        ChoosePrinter(dialog, PrintQueue::Name);
+        ChoosePrinter(dialog, choices.printer);
     QVERIFY(OpenTab(dialog, QStringLiteral("Copies")));
     if (choices.copies != 1)
         Retype(dialog->findChild<QSpinBox*>(QStringLiteral("copies")),
@@ -115,6 +115,15 @@ void ChooseLabels(QPrintDialog* dialog, const LabelChoices& choices) {
     for (int i = 0; i < choices.sheet; ++i)
         QTest::keyClick(sheet, Qt::Key_Down);
     QCOMPARE(sheet->currentIndex(), choices.sheet);
+    if (choices.feed >= 0) {
+        auto* feed = tab->findChild<QComboBox*>(QStringLiteral("cmbFeed"));
+        QVERIFY(feed && feed->isEnabled());
+        feed->setFocus();
+        QTest::keyClick(feed, Qt::Key_Home);
+        for (int i = 0; i < choices.feed; ++i)
+            QTest::keyClick(feed, Qt::Key_Down);
+        QCOMPARE(feed->currentIndex(), choices.feed);
+    }
     if (choices.first != 1)
         Retype(first, QString::number(choices.first));
     QCOMPARE(first->value(), choices.first);

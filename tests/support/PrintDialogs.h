@@ -43,12 +43,14 @@ QWidget* OpenTab(QPrintDialog* dialog, const QString& title);
 
 /// What the user does in a label's print dialog before pressing its print button.
 struct LabelChoices {
-    int sheet = 0;  ///< entry of the sheet list: 0 one per sheet, 1 A4 4-up, ... 5 custom
+    int sheet = 0;  ///< entry of the sheet list: 0 one per sheet, 1 A4 4-up, ... 5 custom, 6 roll
+    int feed = -1;  ///< for a roll, entry of "Alimentazione": 0 short edge, 1 long; -1 as it is
     int first = 1;  ///< typed into "Prima posizione" when not 1
     int copies = 1; ///< typed into the dialog's copies when not 1
     QString shiftX; ///< typed into the correction when given ("1,5")
     QString shiftY;
-    QString pdf; ///< printed to this file; empty: the BrindoraPDF queue, chosen by name
+    QString pdf; ///< printed to this file; empty: the queue `printer`, chosen by name
+    QString printer = QStringLiteral("BrindoraPDF");
 };
 
 /// Makes the choices in the dialog, as a user does: the file or the queue, the copies in the
