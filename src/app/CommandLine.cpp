@@ -29,6 +29,7 @@ const QString Pdf = QStringLiteral("pdf");
 const QString Stampante = QStringLiteral("stampante");
 const QString Tipografia = QStringLiteral("tipografia");
 const QString Cmyk = QStringLiteral("cmyk");
+const QString Numera = QStringLiteral("numera");
 const QString Lato = QStringLiteral("lato");
 const QString Modello = QStringLiteral("modello");
 const QString Pagine = QStringLiteral("pagine");
@@ -36,8 +37,8 @@ const QString Pubblica = QStringLiteral("pubblica");
 const QString Help = QStringLiteral("help");
 
 // The options that only shape a --stampa.
-const QStringList PrintOptions = {Schede,    Copie, Foglio,  PrimaPosizione, Pdf,
-                                  Stampante, Lato,  Modello, Tipografia,     Cmyk};
+const QStringList PrintOptions = {Schede, Copie,   Foglio,     PrimaPosizione, Pdf,   Stampante,
+                                  Lato,   Modello, Tipografia, Cmyk,           Numera};
 
 constexpr int MostCopies = 999; // as many as the print dialog takes
 
@@ -107,6 +108,11 @@ void SetUp(QCommandLineParser& parser) {
                       Tr("file")});
     parser.addOption({Cmyk, Tr("Con --tipografia: il PDF convertito in CMYK come PDF/X-3 da "
                                "Ghostscript (gs), con il suo profilo CMYK.")});
+    parser.addOption({Numera,
+                      Tr("Con --stampa: le bottiglie numerate ({numero}) ripartono dal numero dato "
+                         "per ogni scheda, per un lotto le cui prime etichette sono state stampate "
+                         "altrove; i numeri già nel registro delle stampe non si ridanno."),
+                      Tr("DA")});
     parser.addOption({Lato,
                       Tr("Con --stampa: fronte (se manca), retro (le retro-etichette delle schede "
                          "che ne hanno una) o entrambi (ogni fronte seguito dal suo retro nella "
@@ -224,6 +230,15 @@ std::optional<ArchivePrintJob> PrintJob(const QCommandLineParser& parser, QStrin
             return std::nullopt;
         }
         job.firstPosition = *first;
+    }
+    if (parser.isSet(Numera)) {
+        const std::optional<int> from = Whole(parser.value(Numera));
+        if (!from || *from < 1) {
+            *wrong =
+                Tr("--numera vuole un numero da 1 in su, non \"%1\".").arg(parser.value(Numera));
+            return std::nullopt;
+        }
+        job.numberFrom = *from;
     }
     if (parser.isSet(Pdf) && parser.isSet(Stampante)) {
         *wrong = Tr("--pdf e --stampante non vanno insieme.");
@@ -354,6 +369,10 @@ int RunCommand(const QStringList& arguments, const QDir& programFolder) {
                 shortOfTheLaw = true;
             }
             return back;
+        };
+        job->vintage = CardVintage;
+        job->findings = [](int, const TScheda& card, const Report& front) {
+            return !CheckLabel(front, card).empty();
         };
         const ArchivePrintResult result = PrintArchive(programFolder, *job, out, errors);
         return result == ArchivePrintResult::Printed && shortOfTheLaw

@@ -1,5 +1,4 @@
 #include "Editor.h"
-
 #include "EditorControls.h"
 #include "attachments/AllegaCartella.h"
 #include "export/ExpEtichette.h"
@@ -26,6 +25,19 @@ LabelToPrint Editor::Label() const {
     const CardPlace place = Place();
     label.backLabel = [this, place](const Report& filled) {
         return FilledBack(filled, place);
+    };
+    // The card as the print register keeps it: numbers go on by card and lot.
+    label.card = [this, card = Card(), back = ui_->backLabel, place](const Report& filled,
+                                                                     const Report* filledBack) {
+        PrintedCard printed;
+        printed.archive = Info(orientation_).ArchiveFile;
+        printed.position = place.position;
+        printed.product = LoadText(card.Prodotto);
+        printed.lot = LoadText(card.Lotto);
+        printed.vintage = CardVintage(card);
+        printed.findings =
+            !CheckLabel(filled, card, filledBack, filledBack ? &back : nullptr, &place).empty();
+        return printed;
     };
     // The preview checks the card as a save would store it, beside the labels it shows.
     label.previewPanel = [card = Card(), back = ui_->backLabel, place](const Report& filled,

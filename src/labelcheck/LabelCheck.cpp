@@ -178,3 +178,18 @@ std::unique_ptr<Report> FilledBackLabel(Orientation orientation, const BackLabel
     back->PrepareReport();
     return back;
 }
+
+QString CardVintage(const TScheda& card) {
+    const QString lot = LoadText(card.Lotto);
+    int vintage = 0;
+    for (const QString& text :
+         {LoadText(card.Cima), LoadText(card.Nome), LoadText(card.Sottotitolo),
+          LoadText(card.Rigo01), LoadText(card.Rigo02), LoadText(card.Rigo03),
+          LoadText(card.Rigo04), LoadText(card.Rosso), LoadText(card.Calce)}) {
+        for (const ParticularMatch& match : FindParticulars(text, lot)) {
+            if (match.particular == Particular::Vintage)
+                vintage = std::max(vintage, text.mid(match.start, match.length).toInt());
+        }
+    }
+    return vintage > 0 ? QString::number(vintage) : QString();
+}

@@ -41,6 +41,10 @@ struct ParticularMatch {
 /// not count. `lot` is the card's lot (trimmed; empty when it has none).
 QList<ParticularMatch> FindParticulars(const QString& text, const QString& lot = {});
 
+/// The vintage the card's label texts write ("Vendemmia 2021", or a year standing alone), the
+/// latest when they write more than one; empty when none.
+QString CardVintage(const TScheda& card);
+
 /// The volume a nominal-volume text stands for, in centilitres ("0,75 l" is 75).
 double VolumeInCentilitres(const QString& volume);
 

@@ -1,11 +1,13 @@
 #include "ArchivePrint.h"
 
+#include "Numbering.h"
 #include "PrintShop.h"
 #include "SheetLayout.h"
 #include "SheetSettings.h"
 #include "archive/Archive.h"
 #include "archive/FileError.h"
 #include "archive/Logo.h"
+#include "archive/PrintRegister.h"
 #include "archive/Withdrawn.h"
 #include "backlabel/BackLabel.h"
 #include "design/LabelTemplate.h"
@@ -200,11 +202,14 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
 
     // Each card's labels once, as the print screen fills them from the editor; its copies share
     // them. A back label that cannot be read stops the batch before anything is printed.
-    std::size_t labelCount = 0;
-    std::size_t sheetCount = 0;
-    std::vector<std::shared_ptr<const PreparedPage>> labels;
-    std::vector<PrintShopLabel> printShopLabels;
-    std::map<int, double> bleedOf; // by card position: its design's bleed
+    struct CardLabels {
+        int position = 0;
+        std::shared_ptr<const PreparedPage> front;
+        std::shared_ptr<const PreparedPage> back;
+    };
+    std::vector<CardLabels> prints;
+    std::map<int, bool> findingsOf; // by card position
+    std::map<int, double> bleedOf;  // by card position: its design's bleed
     try {
         const QImage defaultLogo = DefaultLogo(job.orientation);
         const QSize logoPixels = LogoPrintPixels(job.orientation);
@@ -254,6 +259,8 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                 if (printShop)
                     for (const QString& shortfall : PrintShopShortfalls(*front, design))
                         errors << Tr("Attenzione: scheda %1: %2.").arg(key, shortfall) << '\n';
+                findingsOf[position] =
+                    job.findings && job.findings(position, cards.at(position), *label);
                 if (job.side != LabelSide::Front && job.backLabel) {
                     if (const std::unique_ptr<Report> filledBack =
                             job.backLabel(position, cards.at(position), *label))
@@ -261,20 +268,10 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                             filledBack->preparedPages().front());
                 }
             }
-            if (printShop) {
-                // The print shop prints the quantities: each label once.
-                if (job.side != LabelSide::Back)
-                    printShopLabels.push_back({front, bleedOf[position]});
-                if (job.side != LabelSide::Front && back)
-                    printShopLabels.push_back({back, PrintShopBleed(Design())});
-                continue;
-            }
-            for (int copy = 0; copy < job.copies; ++copy) {
-                if (job.side != LabelSide::Back)
-                    labels.push_back(front);
-                if (job.side != LabelSide::Front && back)
-                    labels.push_back(back);
-            }
+            CardLabels labels{position, job.side != LabelSide::Back ? front : nullptr,
+                              job.side != LabelSide::Front ? back : nullptr};
+            if (labels.front || labels.back)
+                prints.push_back(labels);
         }
     } catch (const BackLabelUnreadable& unreadable) {
         return refuse(ArchivePrintResult::NotPrinted,
@@ -282,11 +279,144 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                          "stampata.")
                           .arg(QDir::toNativeSeparators(unreadable.path)));
     }
-    if (labels.empty() && printShopLabels.empty()) {
+    if (prints.empty()) {
         out << Tr("%1: nessuna delle schede ha una retro-etichetta da stampare.").arg(archiveFile)
             << '\n';
         return ArchivePrintResult::Printed;
     }
+
+    // The register, locked until this print is in it: no other print numbers bottles meanwhile.
+    // Without it numbered bottles are not printed, for their numbers could come again; other
+    // labels print, and the register misses them.
+    PrintRegisterSession register_(programFolder);
+    Placeholders wanted;
+    for (const CardLabels& labels : prints) {
+        for (const auto& page : {labels.front, labels.back}) {
+            if (!page)
+                continue;
+            const Placeholders in = PlaceholdersIn(*page);
+            wanted.number |= in.number;
+            wanted.total |= in.total;
+        }
+    }
+    const QString registerPath = QDir::toNativeSeparators(PrintRegisterPath(programFolder));
+    if (!register_.isOpen()) {
+        if (wanted.number || job.numberFrom)
+            return refuse(ArchivePrintResult::Refused,
+                          Tr("Il registro delle stampe %1 non si apre (%2): le bottiglie "
+                             "numerate non si stampano senza, perché i loro numeri non si "
+                             "ripetano.")
+                              .arg(registerPath, register_.error()));
+        errors << Tr("Attenzione: il registro delle stampe %1 non si apre (%2): questa stampa "
+                     "non vi sarà scritta.")
+                      .arg(registerPath, register_.error())
+               << '\n';
+    }
+
+    // Each card's bottles, numbered on from the register (or from the number asked), and the
+    // register's line of each card; its copies are its bottles, the print shop's file one.
+    const int copies = printShop ? 1 : job.copies;
+    const QDate today = QDate::currentDate();
+    std::map<std::pair<int, QString>, int> lastNumber; // by card and lot, within this print
+    std::vector<std::shared_ptr<const PreparedPage>> labels;
+    std::vector<PrintShopLabel> printShopLabels;
+    std::vector<PrintRecord> records;
+    for (const CardLabels& card : prints) {
+        const TScheda& record = cards.at(card.position);
+        const QString lot = LoadText(record.Lotto);
+        Placeholders in = PlaceholdersIn(*(card.front ? card.front : card.back));
+        if (card.front && card.back) {
+            const Placeholders back = PlaceholdersIn(*card.back);
+            in.number |= back.number;
+            in.total |= back.total;
+            in.any |= back.any;
+        }
+        BottleValues values;
+        values.lot = lot;
+        values.vintage = job.vintage ? job.vintage(record) : QString();
+        values.date = today;
+        const auto key = std::pair(card.position, lot);
+        if (!lastNumber.count(key)) {
+            const int printed =
+                LastBottleNumber(register_.records(), archiveFile, card.position, lot);
+            if (job.numberFrom && *job.numberFrom <= printed)
+                return refuse(ArchivePrintResult::Refused,
+                              Tr("--numera: la scheda %1 (lotto \"%2\") ha già le bottiglie "
+                                 "fino alla %3 nel registro delle stampe: si riprende da %4 o "
+                                 "oltre.")
+                                  .arg(card.position)
+                                  .arg(lot)
+                                  .arg(printed)
+                                  .arg(printed + 1));
+            lastNumber[key] = job.numberFrom ? *job.numberFrom - 1 : printed;
+        }
+        if (in.total) {
+            values.total = LastBottleCount(register_.records(), archiveFile, card.position, lot);
+            if (values.total == 0)
+                return refuse(ArchivePrintResult::Refused,
+                              Tr("La scheda %1 scrive {totale}, ma il registro delle stampe "
+                                 "non dice ancora quante bottiglie ha il lotto \"%2\": stampala "
+                                 "la prima volta dalla finestra, che lo chiede.")
+                                  .arg(card.position)
+                                  .arg(lot));
+        }
+        PrintRecord line;
+        line.archive = archiveFile;
+        line.position = card.position;
+        line.product = LoadText(record.Prodotto);
+        line.lot = lot;
+        line.side = card.front && card.back ? Tr("fronte e retro")
+                    : card.front            ? Tr("fronte")
+                                            : Tr("retro");
+        line.copies = copies;
+        line.findings = findingsOf[card.position];
+        line.bottles = in.total ? values.total : 0;
+        if (in.number) {
+            line.firstNumber = lastNumber[key] + 1;
+            line.lastNumber = lastNumber[key] + copies;
+            lastNumber[key] = line.lastNumber;
+        }
+        for (int copy = 0; copy < copies; ++copy) {
+            values.number = in.number ? line.firstNumber + copy : 0;
+            if (printShop) {
+                if (card.front)
+                    printShopLabels.push_back(
+                        {FillPlaceholders(card.front, values), bleedOf[card.position]});
+                if (card.back)
+                    printShopLabels.push_back(
+                        {FillPlaceholders(card.back, values), PrintShopBleed(Design())});
+                continue;
+            }
+            if (card.front)
+                labels.push_back(FillPlaceholders(card.front, values));
+            if (card.back)
+                labels.push_back(FillPlaceholders(card.back, values));
+        }
+        records.push_back(line);
+    }
+    // Once printed, the register has the lines; a register that takes them not is said loudly,
+    // for the next print would give their numbers again.
+    const auto registerPrint = [&](const QString& sheet, const QString& output) {
+        if (!register_.isOpen())
+            return true;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (PrintRecord& line : records) {
+            line.when = QDateTime(
+                now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+            line.sheet = sheet;
+            line.output = output;
+        }
+        QString error;
+        if (register_.Append(records, &error))
+            return true;
+        errors << Tr("Attenzione: le etichette sono stampate, ma il registro delle stampe %1 "
+                     "non è stato scritto (%2): annota a mano le bottiglie stampate.")
+                      .arg(registerPath, error)
+               << '\n';
+        errors.flush();
+        return false;
+    };
+
     if (printShop) {
         const QString path = QDir::current().absoluteFilePath(job.printShop);
         QString error;
@@ -295,6 +425,9 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
             return refuse(ArchivePrintResult::NotPrinted,
                           Tr("Impossibile scrivere il file PDF per la tipografia %1 (%2).")
                               .arg(QDir::toNativeSeparators(path), error));
+        const bool registered = registerPrint(job.printShopCmyk ? Tr("PDF per la tipografia, CMYK")
+                                                                : Tr("PDF per la tipografia"),
+                                              QDir::toNativeSeparators(path));
         out << Tr("%1: %2 di %3 per la tipografia, nel file %4.")
                    .arg(archiveFile,
                         Count(int(printShopLabels.size()), "1 etichetta", "%1 etichette"),
@@ -302,9 +435,11 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                         QDir::toNativeSeparators(path))
             << '\n';
         out.flush();
-        return ArchivePrintResult::Printed;
+        return registered ? ArchivePrintResult::Printed : ArchivePrintResult::NotPrinted;
     }
     // Anything that goes wrong from here on is a print that failed, as in the print screen.
+    std::size_t labelCount = 0;
+    std::size_t sheetCount = 0;
     try {
         const std::vector<PreparedPage> sheets =
             LabelSheets(labels, format, job.firstPosition, output.correction);
@@ -319,6 +454,10 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                 : Tr("Impossibile scrivere il file PDF %1.")
                       .arg(QDir::toNativeSeparators(output.printer->outputFileName())));
     }
+    const bool registered = registerPrint(
+        SheetName(format.Kind), job.pdf.isEmpty()
+                                    ? output.printer->printerName()
+                                    : QDir::toNativeSeparators(output.printer->outputFileName()));
 
     const QString printed =
         Tr("%1: %2 di %3 su %4")
@@ -332,5 +471,5 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
                       .arg(printed, QDir::toNativeSeparators(output.printer->outputFileName())))
         << '\n';
     out.flush();
-    return ArchivePrintResult::Printed;
+    return registered ? ArchivePrintResult::Printed : ArchivePrintResult::NotPrinted;
 }

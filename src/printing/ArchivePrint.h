@@ -46,6 +46,15 @@ struct ArchivePrintJob {
     LabelSide side = LabelSide::Front;
     /// The design every label prints in, by name; none: each card's own design.
     std::optional<QString> design;
+    /// Bottle numbers ({numero}) start again from this one for every card printed (a lot whose
+    /// first labels were printed elsewhere); none: each card and lot goes on from the print
+    /// register. Numbers already printed are never given again: such a start is refused.
+    std::optional<int> numberFrom;
+    /// The vintage a card's label writes, for {annata}; may be empty.
+    std::function<QString(const TScheda& card)> vintage;
+    /// Whether the label check has something to say of a card and its filled front label, for
+    /// the print register; may be empty.
+    std::function<bool(int position, const TScheda& card, const Report& front)> findings;
     /// The back label of the card at `position`, filled and prepared, with `front` its filled
     /// front label; null when the card has none. Throws BackLabelUnreadable when its file is
     /// damaged. Needed unless `side` is the front.
@@ -74,7 +83,9 @@ enum class ArchivePrintResult {
 /// each card's label filled as the editor shows the card (its texts, and its logo file or the
 /// editor's default picture) in its design (or `job.design`), laid on the sheets from the first
 /// position on and moved by the printer's correction; with `job.side`, their back labels too (a
-/// card without one gives no back). The archive and the settings are only read. A summary goes to
-/// `out`, what went wrong to `errors`, in Italian.
+/// card without one gives no back). Placeholders of the labels' texts are filled for each bottle
+/// (Numbering.h), the numbers going on from the print register, to which each card printed adds
+/// a line once the print has gone through (PrintRegister.h). The archive and the settings are
+/// only read. A summary goes to `out`, what went wrong to `errors`, in Italian.
 ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob& job,
                                 QTextStream& out, QTextStream& errors);

@@ -1,13 +1,16 @@
 #include "LabelPrinting.h"
 
 #include "LabelSheetTab.h"
+#include "Numbering.h"
 #include "SheetLayout.h"
 #include "SheetSettings.h"
+#include "archive/PrintRegister.h"
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 #include "widgets/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -24,10 +27,48 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("LabelPrinting", text);
 }
 
+// The labels of one print, copy by copy in the order they take the cells, their placeholders
+// filled for bottles `firstNumber` on.
+std::vector<std::shared_ptr<const PreparedPage>> Bottles(const PreparedPage& front,
+                                                         const PreparedPage* back, LabelSide side,
+                                                         int copies, BottleValues values,
+                                                         int firstNumber) {
+    const auto frontPage = std::make_shared<const PreparedPage>(front);
+    const auto backPage = back ? std::make_shared<const PreparedPage>(*back) : nullptr;
+    std::vector<std::shared_ptr<const PreparedPage>> labels;
+    for (int copy = 0; copy < copies; ++copy) {
+        values.number = firstNumber + copy;
+        if (side != LabelSide::Back)
+            labels.push_back(FillPlaceholders(frontPage, values));
+        if (side != LabelSide::Front && backPage)
+            labels.push_back(FillPlaceholders(backPage, values));
+    }
+    return labels;
+}
+
+Placeholders Wanted(const PreparedPage& front, const PreparedPage* back, LabelSide side) {
+    Placeholders wanted;
+    if (side != LabelSide::Back)
+        wanted = PlaceholdersIn(front);
+    if (back && side != LabelSide::Front) {
+        const Placeholders in = PlaceholdersIn(*back);
+        wanted.number |= in.number;
+        wanted.total |= in.total;
+        wanted.any |= in.any;
+    }
+    return wanted;
+}
+
+QString SideName(const PreparedPage* back, LabelSide side) {
+    if (!back || side == LabelSide::Front)
+        return Tr("fronte");
+    return side == LabelSide::Back ? Tr("retro") : Tr("fronte e retro");
+}
+
 } // namespace
 
-bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent,
-                const Report* back) {
+bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent, const Report* back,
+                const PrintedCard* card) {
     const PreparedPage& page = LabelPage(label);
     const PreparedPage* backPage = back ? &LabelPage(*back) : nullptr;
     // A default printer object is the system's default printer with one copy.
@@ -58,10 +99,107 @@ bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent,
         const int labels = printer.copyCount();
         printer.setCopyCount(1);
         if (!tab->testSheetAsked()) {
+            const LabelSide side = tab->side();
+            if (!card) {
+                PrintPages(printer,
+                           LabelSheets(page, backPage, side, format, tab->firstPosition(), labels,
+                                       correction),
+                           label.name());
+                return true;
+            }
+            // The register stays locked from the numbers' choice until the print is in it.
+            PrintRegisterSession register_(programFolder);
+            const Placeholders wanted = Wanted(page, backPage, side);
+            const QString registerPath = QDir::toNativeSeparators(PrintRegisterPath(programFolder));
+            if (!register_.isOpen() && wanted.number) {
+                ShowMessage(parent, MessageKind::Error,
+                            Tr("Errore: il registro delle stampe %1 non si apre (%2).\n\r\n\r"
+                               "Le bottiglie numerate non si stampano senza, perché i loro "
+                               "numeri non si ripetano.")
+                                .arg(registerPath, register_.error()));
+                return false;
+            }
+            if (wanted.number && card->position == 0) {
+                ShowMessage(parent, MessageKind::Warning,
+                            Tr("Attenzione: la scheda non è ancora nell'archivio.\n\r\n\r"
+                               "Salvatela prima di stampare bottiglie numerate: i numeri "
+                               "proseguono per scheda e lotto."));
+                return false;
+            }
+            BottleValues values;
+            values.lot = card->lot;
+            values.vintage = card->vintage;
+            values.date = QDate::currentDate();
+            int first = 0;
+            if (wanted.number) {
+                const int printed =
+                    LastBottleNumber(register_.records(), card->archive, card->position, card->lot);
+                first = printed + 1;
+                // A lot the register does not know may have begun elsewhere.
+                if (printed == 0) {
+                    bool ok = false;
+                    first = QInputDialog::getInt(
+                        parent, Tr("Bottiglie numerate"),
+                        Tr("Il registro delle stampe non ha ancora bottiglie del lotto \"%1\" di "
+                           "questa scheda.\nDa che numero comincia la numerazione?")
+                            .arg(card->lot),
+                        1, 1, 9999999, 1, &ok);
+                    if (!ok)
+                        return false;
+                }
+            }
+            if (wanted.total) {
+                values.total =
+                    LastBottleCount(register_.records(), card->archive, card->position, card->lot);
+                if (values.total == 0) {
+                    bool ok = false;
+                    values.total = QInputDialog::getInt(
+                        parent, Tr("Bottiglie del lotto"),
+                        Tr("Quante bottiglie ha il lotto \"%1\"? L'etichetta lo scrive al posto "
+                           "di {totale}.")
+                            .arg(card->lot),
+                        1, 1, 9999999, 1, &ok);
+                    if (!ok)
+                        return false;
+                }
+            }
             PrintPages(printer,
-                       LabelSheets(page, backPage, tab->side(), format, tab->firstPosition(),
-                                   labels, correction),
+                       LabelSheets(Bottles(page, backPage, side, labels, values, first), format,
+                                   tab->firstPosition(), correction),
                        label.name());
+            if (!register_.isOpen()) {
+                ShowMessage(parent, MessageKind::Warning,
+                            Tr("Attenzione: il registro delle stampe %1 non si apre (%2): "
+                               "questa stampa non vi è scritta.")
+                                .arg(registerPath, register_.error()));
+                return true;
+            }
+            PrintRecord line;
+            const QDateTime now = QDateTime::currentDateTime();
+            line.when = QDateTime(
+                now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+            line.archive = card->archive;
+            line.position = card->position;
+            line.product = card->product;
+            line.lot = card->lot;
+            line.side = SideName(backPage, side);
+            line.copies = labels;
+            if (wanted.number) {
+                line.firstNumber = first;
+                line.lastNumber = first + labels - 1;
+            }
+            line.sheet = SheetName(format.Kind);
+            line.output = printerName.isEmpty() ? QDir::toNativeSeparators(printer.outputFileName())
+                                                : printerName;
+            line.findings = card->findings;
+            line.bottles = wanted.total ? values.total : 0;
+            QString error;
+            if (!register_.Append({line}, &error))
+                ShowMessage(parent, MessageKind::Error,
+                            Tr("Errore: le etichette sono stampate, ma il registro delle stampe "
+                               "%1 non è stato scritto (%2).\n\r\n\rAnnotate a mano le "
+                               "bottiglie stampate.")
+                                .arg(registerPath, error));
             return true;
         }
         tab->clearTestSheetAsked();
@@ -73,15 +211,29 @@ bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent,
 }
 
 void ShowLabel(Report& label, const QDir& programFolder, QWidget* parent,
-               std::unique_ptr<QWidget> panel, const Report* back) {
+               std::unique_ptr<QWidget> panel, const Report* back, const PrintedCard* card) {
     label.PrepareReport();
-    const std::vector<PreparedPage> sheets =
-        LabelSheets(LabelPage(label), back ? &LabelPage(*back) : nullptr, LabelSide::Both,
-                    ReadSheetFormat(programFolder), 1, 1);
+    const PreparedPage* backPage = back ? &LabelPage(*back) : nullptr;
+    // What the next print would write; the register is only looked at.
+    BottleValues values;
+    int next = 1;
+    if (card) {
+        const PrintRegisterRead read = ReadPrintRegister(programFolder);
+        values.lot = card->lot;
+        values.vintage = card->vintage;
+        values.date = QDate::currentDate();
+        values.total = LastBottleCount(read.records, card->archive, card->position, card->lot);
+        next = LastBottleNumber(read.records, card->archive, card->position, card->lot) + 1;
+    }
+    // Without a card the placeholders show as typed.
+    const std::vector<PreparedPage> sheets = LabelSheets(
+        card ? Bottles(LabelPage(label), backPage, LabelSide::Both, 1, values, next)
+             : Bottles(LabelPage(label), backPage, LabelSide::Both, 1, BottleValues(), 0),
+        ReadSheetFormat(programFolder), 1);
     ShowPages(
         sheets,
-        [&label, &programFolder, back](QWidget* window) {
-            PrintLabel(label, programFolder, window, back);
+        [&label, &programFolder, back, card](QWidget* window) {
+            PrintLabel(label, programFolder, window, back, card);
         },
         parent, std::move(panel));
 }

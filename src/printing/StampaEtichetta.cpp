@@ -127,13 +127,16 @@ void StampaEtichetta::btnStampaClick() {
         repDocumento->PrepareReport();
         const std::unique_ptr<Report> back =
             label_.backLabel ? label_.backLabel(*repDocumento) : nullptr;
+        const std::optional<PrintedCard> card =
+            label_.card ? std::optional(label_.card(*repDocumento, back.get())) : std::nullopt;
         if (mode_ == Mode::Print)
-            PrintLabel(*repDocumento, label_.programFolder, this, back.get());
+            PrintLabel(*repDocumento, label_.programFolder, this, back.get(),
+                       card ? &*card : nullptr);
         else
             ShowLabel(*repDocumento, label_.programFolder, this,
                       label_.previewPanel ? label_.previewPanel(*repDocumento, back.get())
                                           : nullptr,
-                      back.get());
+                      back.get(), card ? &*card : nullptr);
     } catch (const std::exception&) {
         ShowMessage(this, MessageKind::Warning,
                     mode_ == Mode::Print

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LabelPrinting.h"
 #include "archive/Orientation.h"
 #include "design/Design.h"
 
@@ -27,6 +28,9 @@ struct LabelToPrint {
     /// Builds the card's back label, filled and prepared, from the filled front; may be empty,
     /// and may give nothing for a card without a back label.
     std::function<std::unique_ptr<Report>(const Report& label)> backLabel;
+    /// The card, for its bottles' numbers and the print register, from the filled label and
+    /// back label (null when there is none); may be empty: nothing numbered or registered.
+    std::function<PrintedCard(const Report& label, const Report* back)> card;
     /// Builds the panel the preview shows under the sheet from the filled label and back label
     /// (null when there is none); may be empty.
     std::function<std::unique_ptr<QWidget>(const Report& label, const Report* back)> previewPanel;
