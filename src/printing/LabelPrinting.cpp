@@ -46,6 +46,23 @@ std::vector<std::shared_ptr<const PreparedPage>> Bottles(const PreparedPage& fro
     return labels;
 }
 
+// A whole number asked of the user; none when they cancel.
+std::optional<int> AskNumber(QWidget* parent, const char* name, const QString& title,
+                             const QString& text, int value) {
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QLatin1String(name));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(text);
+    dialog.setIntRange(1, 9999999);
+    dialog.setIntValue(value);
+    dialog.setOkButtonText(Tr("OK"));
+    dialog.setCancelButtonText(Tr("Annulla"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
+}
+
 Placeholders Wanted(const PreparedPage& front, const PreparedPage* back, LabelSide side) {
     Placeholders wanted;
     if (side != LabelSide::Back)
@@ -107,10 +124,47 @@ bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent,
                            label.name());
                 return true;
             }
-            // The register stays locked from the numbers' choice until the print is in it.
-            PrintRegisterSession register_(programFolder);
             const Placeholders wanted = Wanted(page, backPage, side);
             const QString registerPath = QDir::toNativeSeparators(PrintRegisterPath(programFolder));
+            if (wanted.number && card->position == 0) {
+                ShowMessage(parent, MessageKind::Warning,
+                            Tr("Attenzione: la scheda non è ancora nell'archivio.\n\r\n\r"
+                               "Salvatela prima di stampare bottiglie numerate: i numeri "
+                               "proseguono per scheda e lotto."));
+                return false;
+            }
+            // Questions first, on the register as it stands: nobody else waits for the answers.
+            const PrintRegisterRead before = ReadPrintRegister(programFolder);
+            std::optional<int> askedFirst;
+            int total = 0;
+            if (wanted.number && before.error.isEmpty() &&
+                LastBottleNumber(before.records, card->archive, card->position, card->lot) == 0) {
+                // A lot the register does not know may have begun elsewhere.
+                askedFirst = AskNumber(
+                    parent, "dlgPrimoNumero", Tr("Bottiglie numerate"),
+                    Tr("Il registro delle stampe non ha ancora bottiglie del lotto \"%1\" di "
+                       "questa scheda.\nDa che numero comincia la numerazione?")
+                        .arg(card->lot),
+                    1);
+                if (!askedFirst)
+                    return false;
+            }
+            if (wanted.total) {
+                total = LastBottleCount(before.records, card->archive, card->position, card->lot);
+                if (total == 0) {
+                    const std::optional<int> asked =
+                        AskNumber(parent, "dlgBottiglie", Tr("Bottiglie del lotto"),
+                                  Tr("Quante bottiglie ha il lotto \"%1\"?\nL'etichetta lo "
+                                     "scrive al posto di {totale}.")
+                                      .arg(card->lot),
+                                  std::max(1, askedFirst.value_or(1) + labels - 1));
+                    if (!asked)
+                        return false;
+                    total = *asked;
+                }
+            }
+            // The register stays locked from the numbers' choice until the print is in it.
+            PrintRegisterSession register_(programFolder);
             if (!register_.isOpen() && wanted.number) {
                 ShowMessage(parent, MessageKind::Error,
                             Tr("Errore: il registro delle stampe %1 non si apre (%2).\n\r\n\r"
@@ -119,49 +173,17 @@ bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent,
                                 .arg(registerPath, register_.error()));
                 return false;
             }
-            if (wanted.number && card->position == 0) {
-                ShowMessage(parent, MessageKind::Warning,
-                            Tr("Attenzione: la scheda non è ancora nell'archivio.\n\r\n\r"
-                               "Salvatela prima di stampare bottiglie numerate: i numeri "
-                               "proseguono per scheda e lotto."));
-                return false;
-            }
             BottleValues values;
             values.lot = card->lot;
             values.vintage = card->vintage;
             values.date = QDate::currentDate();
+            values.total = total;
             int first = 0;
             if (wanted.number) {
+                // Another print may have numbered this lot since the question: go on after it.
                 const int printed =
                     LastBottleNumber(register_.records(), card->archive, card->position, card->lot);
-                first = printed + 1;
-                // A lot the register does not know may have begun elsewhere.
-                if (printed == 0) {
-                    bool ok = false;
-                    first = QInputDialog::getInt(
-                        parent, Tr("Bottiglie numerate"),
-                        Tr("Il registro delle stampe non ha ancora bottiglie del lotto \"%1\" di "
-                           "questa scheda.\nDa che numero comincia la numerazione?")
-                            .arg(card->lot),
-                        1, 1, 9999999, 1, &ok);
-                    if (!ok)
-                        return false;
-                }
-            }
-            if (wanted.total) {
-                values.total =
-                    LastBottleCount(register_.records(), card->archive, card->position, card->lot);
-                if (values.total == 0) {
-                    bool ok = false;
-                    values.total = QInputDialog::getInt(
-                        parent, Tr("Bottiglie del lotto"),
-                        Tr("Quante bottiglie ha il lotto \"%1\"? L'etichetta lo scrive al posto "
-                           "di {totale}.")
-                            .arg(card->lot),
-                        1, 1, 9999999, 1, &ok);
-                    if (!ok)
-                        return false;
-                }
+                first = std::max(printed + 1, askedFirst.value_or(0));
             }
             PrintPages(printer,
                        LabelSheets(Bottles(page, backPage, side, labels, values, first), format,

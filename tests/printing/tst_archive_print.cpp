@@ -19,9 +19,12 @@
 #include "support/Programs.h"
 
 #include <QBuffer>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +143,7 @@ private slots:
     void withdrawnCardsAreNotPrinted();
     void eachCardPrintsInItsDesignOrTheOneAsked();
     void printShopFileFromTheTerminal();
+    void numberedLotInThreeGoes();
 
 private:
     // Prints the card at `position` from the editor's print dialog, as a user does.
@@ -913,4 +917,142 @@ void TestArchivePrint::printShopFileFromTheTerminal() {
 }
 
 QTEST_MAIN(TestArchivePrint)
+// Answers the program's question for a whole number (the first bottle, the bottles of the lot):
+// checks it is the one named `name`, types `value` and presses OK.
+void AnswerNumber(ModalBoxes& modal, const char* name, const QString& value, QString* seen) {
+    modal.onNextModal([name, value, seen](QWidget* window) {
+        *seen += window->objectName() + u' ';
+        if (window->objectName() == QLatin1String(name)) {
+            Retype(window->findChild<QSpinBox*>(), value);
+            QTest::mouseClick(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        }
+        window->close();
+    });
+}
+
+// A lot of numbered bottles printed in three goes, from the window, the terminal and the window
+// again: the numbers go on from one go to the next, none repeated and none missing, as the PDFs
+// and the register say; the window asks the first number and the lot's bottles once; a print
+// that fails and a start that would repeat numbers add nothing.
+void TestArchivePrint::numberedLotInThreeGoes() {
+    CardBytes numbered = LabelCard("Rosso di Collina", "Collina", "Cantina Gelsi", "N. {numero:4}");
+    numbered[Lotto] = "L24";
+    numbered[Rigo04] = "di {totale} ({annata}, {lotto})";
+    numbered[Sottotitolo] = "Vendemmia 2021";
+    QVERIFY(WriteBytes(folder_->path(Vertical), Record(numbered) + Cards));
+    const QString registerPath = folder_->path(QStringLiteral("Registro_stampe.csv"));
+    const auto numbersIn = [](const QString& pdf) {
+        QStringList numbers;
+        const QString text = ReadPdfText(pdf);
+        // The bottles' numbers, the only words of four digits starting with 0.
+        static const QRegularExpression Number(QStringLiteral("(?<![\\d.])(0\\d{3})(?![\\d.])"));
+        for (auto it = Number.globalMatch(text); it.hasNext();)
+            numbers << it.next().captured(1);
+        return numbers;
+    };
+
+    // 1. From the window: three bottles; the register knows nothing yet, so both are asked.
+    const QString first = folder_->path(QStringLiteral("prima.pdf"));
+    QString asked;
+    LabelChoices choices;
+    choices.copies = 3;
+    choices.pdf = first;
+    Editor editor(Orientation::Verticale, folder_->dir());
+    editor.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTest::mouseClick(editor.findChild<QWidget*>(QStringLiteral("cmdPrimo")), Qt::LeftButton);
+    QVERIFY(PrintFromEditor(*modal_, &editor, [&](QPrintDialog* dialog) {
+        ChooseLabels(dialog, choices);
+        AnswerNumber(*modal_, "dlgPrimoNumero", QStringLiteral("1"), &asked);
+        AnswerNumber(*modal_, "dlgBottiglie", QStringLiteral("3000"), &asked);
+    }));
+    QCOMPARE(asked, QStringLiteral("dlgPrimoNumero dlgBottiglie "));
+    QCOMPARE(numbersIn(first), (QStringList{"0001", "0002", "0003"}));
+    QCOMPARE(ReadPdfText(first).count(QStringLiteral("di 3.000")), 3);
+    QCOMPARE(ReadPdfText(first).count(QStringLiteral("(2021, L24)")), 3);
+
+    // 2. From the terminal: two more, going on from the register.
+    ProgramRun run = folder_->Brindora({QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                                        QStringLiteral("--schede"), QStringLiteral("1"),
+                                        QStringLiteral("--copie"), QStringLiteral("2"),
+                                        QStringLiteral("--pdf"), QStringLiteral("seconda.pdf")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QString second = folder_->path(QStringLiteral("seconda.pdf"));
+    QCOMPARE(numbersIn(second), (QStringList{"0004", "0005"}));
+    QCOMPARE(ReadPdfText(second).count(QStringLiteral("di 3.000")), 2);
+
+    // A print that fails writes no numbers; a start at a number already printed is refused.
+    const QByteArray registered = FileBytes(registerPath);
+    run = folder_->Brindora({QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                             QStringLiteral("--schede"), QStringLiteral("1"),
+                             QStringLiteral("--pdf"), QStringLiteral("manca/terza.pdf")});
+    QCOMPARE(run.exitCode, 1);
+    run = folder_->Brindora({QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                             QStringLiteral("--schede"), QStringLiteral("1"),
+                             QStringLiteral("--numera"), QStringLiteral("5"),
+                             QStringLiteral("--pdf"), QStringLiteral("terza.pdf")});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QStringLiteral("--numera: la scheda 1 (lotto \"L24\") ha già le bottiglie "
+                                     "fino alla 5 nel registro delle stampe: si riprende da 6 o "
+                                     "oltre.\n"));
+    QVERIFY(!QFile::exists(folder_->path(QStringLiteral("terza.pdf"))));
+    QCOMPARE(FileBytes(registerPath), registered);
+
+    // 3. From the window again: nothing asked, the numbers go on.
+    const QString third = folder_->path(QStringLiteral("terza.pdf"));
+    choices.copies = 2;
+    choices.pdf = third;
+    QVERIFY(PrintFromEditor(*modal_, &editor,
+                            [&](QPrintDialog* dialog) { ChooseLabels(dialog, choices); }));
+    QCOMPARE(numbersIn(third), (QStringList{"0006", "0007"}));
+
+    // A lot begun elsewhere: the terminal starts again further on.
+    run = folder_->Brindora({QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                             QStringLiteral("--schede"), QStringLiteral("1"),
+                             QStringLiteral("--numera"), QStringLiteral("101"),
+                             QStringLiteral("--pdf"), QStringLiteral("quarta.pdf")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(numbersIn(folder_->path(QStringLiteral("quarta.pdf"))), QStringList{"0101"});
+
+    // The register: a line for each go, the date and time aside.
+    QByteArray text = FileBytes(registerPath);
+    QVERIFY(text.startsWith("\xEF\xBB\xBF"
+                            "Data;Ora;Archivio;Scheda;Prodotto;Lotto;Lato;Copie;Dal numero;"
+                            "Al numero;Foglio;Stampante o file;Segnalazioni;Bottiglie del "
+                            "lotto\r\n"));
+    QList<QByteArray> lines = text.split('\n');
+    QCOMPARE(lines.size(), 6); // the header, four prints, the end of the last line
+    QCOMPARE(lines.takeLast(), QByteArray());
+    lines.removeFirst();
+    const auto pdf = [this](const char* name) {
+        return QDir::toNativeSeparators(folder_->path(QLatin1String(name))).toUtf8();
+    };
+    const QList<QByteArray> expected = {
+        ";Etichette_Verticali.pro;1;Rosso di Collina;L24;fronte;3;1;3;Una etichetta per foglio "
+        "A4;" +
+            pdf("prima.pdf") + ";",
+        ";Etichette_Verticali.pro;1;Rosso di Collina;L24;fronte;2;4;5;Una etichetta per foglio "
+        "A4;" +
+            pdf("seconda.pdf") + ";",
+        ";Etichette_Verticali.pro;1;Rosso di Collina;L24;fronte;2;6;7;Una etichetta per foglio "
+        "A4;" +
+            pdf("terza.pdf") + ";",
+        ";Etichette_Verticali.pro;1;Rosso di Collina;L24;fronte;1;101;101;Una etichetta per "
+        "foglio A4;" +
+            pdf("quarta.pdf") + ";",
+    };
+    static const QRegularExpression When(
+        QStringLiteral("^\\d\\d/\\d\\d/\\d{4};\\d\\d:\\d\\d:\\d\\d"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = QString::fromUtf8(lines[i]);
+        QVERIFY2(When.match(line).hasMatch(), qPrintable(line));
+        // Whether the check has findings is the check's affair; the rest is as printed.
+        const QString rest = line.mid(19);
+        QVERIFY2(rest.startsWith(QString::fromUtf8(expected[i])), qPrintable(rest));
+        QVERIFY2(rest.endsWith(QStringLiteral(";3000\r")), qPrintable(rest));
+    }
+}
+
 #include "tst_archive_print.moc"

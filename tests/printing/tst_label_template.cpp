@@ -1,5 +1,6 @@
 #include "design/LabelTemplate.h"
 #include "platform/ProcessFormats.h"
+#include "printing/Numbering.h"
 #include "report/PictureView.h"
 #include "report/RectangleView.h"
 #include "report/Report.h"
@@ -63,6 +64,8 @@ private slots:
     void fillingTheLabelTakesTrimmedPreviewTexts();
     void findObjectFindsPagesAndViews_data();
     void findObjectFindsPagesAndViews();
+    void placeholdersAreFilledForEachBottle_data();
+    void placeholdersAreFilledForEachBottle();
 
     void lookOfTheLabels();
 };
@@ -510,6 +513,61 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     TestLabelTemplate test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestLabelTemplate::placeholdersAreFilledForEachBottle_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("numbered, zero-padded, thousands with a point")
+        << QStringLiteral("Bottiglia N. {numero:4} di {totale}") << 153 << 3000
+        << QStringLiteral("Bottiglia N. 0153 di 3.000");
+    QTest::newRow("a number wider than its padding is whole")
+        << QStringLiteral("{numero:2}/{numero}") << 12345 << 0 << QStringLiteral("12345/12345");
+    QTest::newRow("lot, vintage and day")
+        << QStringLiteral("Lotto {lotto}, annata {annata}, {data}") << 1 << 0
+        << QStringLiteral("Lotto L24/118, annata 2021, 17/12/2026");
+    QTest::newRow("what is not known stays as typed")
+        << QStringLiteral("N. {numero:4} di {totale}") << 0 << 0
+        << QStringLiteral("N. {numero:4} di {totale}");
+    QTest::newRow("other braces print as typed")
+        << QStringLiteral("{Numero} {numero:} {nome} {{totale}}") << 7 << 900
+        << QStringLiteral("{Numero} {numero:} {nome} {900}");
+}
+
+// Every text of a label may number its bottle; the label without placeholders is left as it is.
+void TestLabelTemplate::placeholdersAreFilledForEachBottle() {
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QFETCH(int, total);
+    QFETCH(QString, printed);
+    const BottleValues values{number, total, QStringLiteral("L24/118"), QStringLiteral("2021"),
+                              QDate(2026, 12, 17)};
+    QCOMPARE(FillPlaceholders(text, values), printed);
+
+    // On a prepared label: only the views with placeholders are new.
+    const std::unique_ptr<Report> label = LabelTemplate(Orientation::Verticale);
+    FillLabel(*label, QImage(), [&](const QString& preview) {
+        return preview == u"titRigo02" ? text : QStringLiteral("Rosso");
+    });
+    label->PrepareReport();
+    const auto page = std::make_shared<const PreparedPage>(label->preparedPages().front());
+    const std::shared_ptr<const PreparedPage> bottle = FillPlaceholders(page, values);
+    QCOMPARE(PlaceholdersIn(*page).any, true);
+    QCOMPARE(bottle->views.size(), page->views.size());
+    for (std::size_t i = 0; i < page->views.size(); ++i) {
+        const auto* view = dynamic_cast<const TextView*>(bottle->views[i].get());
+        if (view && view->name() == u"txtRigo02")
+            QCOMPARE(view->text(), printed);
+        else
+            QVERIFY(bottle->views[i] == page->views[i]);
+    }
+    const std::unique_ptr<Report> plain = LabelTemplate(Orientation::Verticale);
+    FillLabel(*plain, QImage(), [](const QString&) { return QStringLiteral("Rosso"); });
+    plain->PrepareReport();
+    const auto plainPage = std::make_shared<const PreparedPage>(plain->preparedPages().front());
+    QVERIFY(FillPlaceholders(plainPage, values) == plainPage);
 }
 
 #include "tst_label_template.moc"
