@@ -84,6 +84,117 @@ QString SideName(const PreparedPage* back, LabelSide side) {
 
 } // namespace
 
+std::unique_ptr<CardPrint> CardPrint::Begin(const QDir& programFolder, const PrintedCard& card,
+                                            const Placeholders& wanted, int copies,
+                                            QWidget* parent) {
+    auto print = std::unique_ptr<CardPrint>(new CardPrint(programFolder, card, wanted, copies));
+    const QString registerPath = QDir::toNativeSeparators(PrintRegisterPath(programFolder));
+    if (wanted.number && card.position == 0) {
+        ShowMessage(parent, MessageKind::Warning,
+                    Tr("Attenzione: la scheda non è ancora nell'archivio.\n\r\n\r"
+                       "Salvatela prima di stampare bottiglie numerate: i numeri "
+                       "proseguono per scheda e lotto."));
+        return nullptr;
+    }
+    // Questions first, on the register as it stands: nobody else waits for the answers.
+    const PrintRegisterRead before = ReadPrintRegister(programFolder);
+    std::optional<int> askedFirst;
+    if (wanted.number && before.error.isEmpty() &&
+        LastBottleNumber(before.records, card.archive, card.position, card.lot) == 0) {
+        // A lot the register does not know may have begun elsewhere.
+        askedFirst = AskNumber(parent, "dlgPrimoNumero", Tr("Bottiglie numerate"),
+                               Tr("Il registro delle stampe non ha ancora bottiglie del lotto "
+                                  "\"%1\" di questa scheda.\nDa che numero comincia la "
+                                  "numerazione?")
+                                   .arg(card.lot),
+                               1);
+        if (!askedFirst)
+            return nullptr;
+    }
+    BottleValues& values = print->values_;
+    values.lot = card.lot;
+    values.vintage = card.vintage;
+    values.date = QDate::currentDate();
+    if (wanted.total) {
+        values.total = LastBottleCount(before.records, card.archive, card.position, card.lot);
+        if (values.total == 0) {
+            const std::optional<int> asked =
+                AskNumber(parent, "dlgBottiglie", Tr("Bottiglie del lotto"),
+                          Tr("Quante bottiglie ha il lotto \"%1\"?\nL'etichetta lo scrive al "
+                             "posto di {totale}.")
+                              .arg(card.lot),
+                          std::max(1, askedFirst.value_or(1) + copies - 1));
+            if (!asked)
+                return nullptr;
+            values.total = *asked;
+        }
+    }
+    // The register stays locked from the numbers' choice until the print is in it.
+    print->register_ = std::make_unique<PrintRegisterSession>(programFolder);
+    if (!print->register_->isOpen() && wanted.number) {
+        ShowMessage(parent, MessageKind::Error,
+                    Tr("Errore: il registro delle stampe %1 non si apre (%2).\n\r\n\r"
+                       "Le bottiglie numerate non si stampano senza, perché i loro "
+                       "numeri non si ripetano.")
+                        .arg(registerPath, print->register_->error()));
+        return nullptr;
+    }
+    if (wanted.number) {
+        // Another print may have numbered this lot since the question: go on after it.
+        const int printed =
+            LastBottleNumber(print->register_->records(), card.archive, card.position, card.lot);
+        print->first_ = std::max(printed + 1, askedFirst.value_or(0));
+    }
+    return print;
+}
+
+CardPrint::CardPrint(const QDir& programFolder, const PrintedCard& card, const Placeholders& wanted,
+                     int copies)
+    : programFolder_(programFolder)
+    , card_(card)
+    , wanted_(wanted)
+    , copies_(copies) {
+}
+
+CardPrint::~CardPrint() = default;
+
+void CardPrint::Finish(const QString& side, const QString& sheet, const QString& output,
+                       QWidget* parent) {
+    const QString registerPath = QDir::toNativeSeparators(PrintRegisterPath(programFolder_));
+    if (!register_->isOpen()) {
+        ShowMessage(parent, MessageKind::Warning,
+                    Tr("Attenzione: il registro delle stampe %1 non si apre (%2): "
+                       "questa stampa non vi è scritta.")
+                        .arg(registerPath, register_->error()));
+        return;
+    }
+    PrintRecord line;
+    const QDateTime now = QDateTime::currentDateTime();
+    line.when =
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    line.archive = card_.archive;
+    line.position = card_.position;
+    line.product = card_.product;
+    line.lot = card_.lot;
+    line.side = side;
+    line.copies = copies_;
+    if (wanted_.number) {
+        line.firstNumber = first_;
+        line.lastNumber = first_ + copies_ - 1;
+    }
+    line.sheet = sheet;
+    line.output = output;
+    line.findings = card_.findings;
+    line.bottles = wanted_.total ? values_.total : 0;
+    QString error;
+    if (!register_->Append({line}, &error))
+        ShowMessage(parent, MessageKind::Error,
+                    Tr("Errore: le etichette sono stampate, ma il registro delle stampe "
+                       "%1 non è stato scritto (%2).\n\r\n\rAnnotate a mano le "
+                       "bottiglie stampate.")
+                        .arg(registerPath, error));
+}
+
 bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent, const Report* back,
                 const PrintedCard* card) {
     const PreparedPage& page = LabelPage(label);
@@ -124,104 +235,20 @@ bool PrintLabel(const Report& label, const QDir& programFolder, QWidget* parent,
                            label.name());
                 return true;
             }
-            const Placeholders wanted = Wanted(page, backPage, side);
-            const QString registerPath = QDir::toNativeSeparators(PrintRegisterPath(programFolder));
-            if (wanted.number && card->position == 0) {
-                ShowMessage(parent, MessageKind::Warning,
-                            Tr("Attenzione: la scheda non è ancora nell'archivio.\n\r\n\r"
-                               "Salvatela prima di stampare bottiglie numerate: i numeri "
-                               "proseguono per scheda e lotto."));
+            std::unique_ptr<CardPrint> bottles = CardPrint::Begin(
+                programFolder, *card, Wanted(page, backPage, side), labels, parent);
+            if (!bottles)
                 return false;
-            }
-            // Questions first, on the register as it stands: nobody else waits for the answers.
-            const PrintRegisterRead before = ReadPrintRegister(programFolder);
-            std::optional<int> askedFirst;
-            int total = 0;
-            if (wanted.number && before.error.isEmpty() &&
-                LastBottleNumber(before.records, card->archive, card->position, card->lot) == 0) {
-                // A lot the register does not know may have begun elsewhere.
-                askedFirst = AskNumber(
-                    parent, "dlgPrimoNumero", Tr("Bottiglie numerate"),
-                    Tr("Il registro delle stampe non ha ancora bottiglie del lotto \"%1\" di "
-                       "questa scheda.\nDa che numero comincia la numerazione?")
-                        .arg(card->lot),
-                    1);
-                if (!askedFirst)
-                    return false;
-            }
-            if (wanted.total) {
-                total = LastBottleCount(before.records, card->archive, card->position, card->lot);
-                if (total == 0) {
-                    const std::optional<int> asked =
-                        AskNumber(parent, "dlgBottiglie", Tr("Bottiglie del lotto"),
-                                  Tr("Quante bottiglie ha il lotto \"%1\"?\nL'etichetta lo "
-                                     "scrive al posto di {totale}.")
-                                      .arg(card->lot),
-                                  std::max(1, askedFirst.value_or(1) + labels - 1));
-                    if (!asked)
-                        return false;
-                    total = *asked;
-                }
-            }
-            // The register stays locked from the numbers' choice until the print is in it.
-            PrintRegisterSession register_(programFolder);
-            if (!register_.isOpen() && wanted.number) {
-                ShowMessage(parent, MessageKind::Error,
-                            Tr("Errore: il registro delle stampe %1 non si apre (%2).\n\r\n\r"
-                               "Le bottiglie numerate non si stampano senza, perché i loro "
-                               "numeri non si ripetano.")
-                                .arg(registerPath, register_.error()));
-                return false;
-            }
-            BottleValues values;
-            values.lot = card->lot;
-            values.vintage = card->vintage;
-            values.date = QDate::currentDate();
-            values.total = total;
-            int first = 0;
-            if (wanted.number) {
-                // Another print may have numbered this lot since the question: go on after it.
-                const int printed =
-                    LastBottleNumber(register_.records(), card->archive, card->position, card->lot);
-                first = std::max(printed + 1, askedFirst.value_or(0));
-            }
             PrintPages(printer,
-                       LabelSheets(Bottles(page, backPage, side, labels, values, first), format,
-                                   tab->firstPosition(), correction),
+                       LabelSheets(Bottles(page, backPage, side, labels, bottles->values(),
+                                           bottles->first()),
+                                   format, tab->firstPosition(), correction),
                        label.name());
-            if (!register_.isOpen()) {
-                ShowMessage(parent, MessageKind::Warning,
-                            Tr("Attenzione: il registro delle stampe %1 non si apre (%2): "
-                               "questa stampa non vi è scritta.")
-                                .arg(registerPath, register_.error()));
-                return true;
-            }
-            PrintRecord line;
-            const QDateTime now = QDateTime::currentDateTime();
-            line.when = QDateTime(
-                now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-            line.archive = card->archive;
-            line.position = card->position;
-            line.product = card->product;
-            line.lot = card->lot;
-            line.side = SideName(backPage, side);
-            line.copies = labels;
-            if (wanted.number) {
-                line.firstNumber = first;
-                line.lastNumber = first + labels - 1;
-            }
-            line.sheet = SheetName(format.Kind);
-            line.output = printerName.isEmpty() ? QDir::toNativeSeparators(printer.outputFileName())
-                                                : printerName;
-            line.findings = card->findings;
-            line.bottles = wanted.total ? values.total : 0;
-            QString error;
-            if (!register_.Append({line}, &error))
-                ShowMessage(parent, MessageKind::Error,
-                            Tr("Errore: le etichette sono stampate, ma il registro delle stampe "
-                               "%1 non è stato scritto (%2).\n\r\n\rAnnotate a mano le "
-                               "bottiglie stampate.")
-                                .arg(registerPath, error));
+            bottles->Finish(SideName(backPage, side), SheetName(format.Kind),
+                            printerName.isEmpty()
+                                ? QDir::toNativeSeparators(printer.outputFileName())
+                                : printerName,
+                            parent);
             return true;
         }
         tab->clearTestSheetAsked();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Numbering.h"
+
 #include <QDir>
 #include <QString>
 #include <memory>
 
+class PrintRegisterSession;
 class QWidget;
 class Report;
 
@@ -15,6 +18,41 @@ struct PrintedCard {
     QString lot;
     QString vintage;       ///< for {annata}
     bool findings = false; ///< the label check has something to say of it
+};
+
+/// One print of a card's labels as the print register sees it: the values its bottles take, and
+/// its line once printed.
+class CardPrint {
+public:
+    /// Asks what the register does not know yet (the first number of a lot it has not seen,
+    /// the bottles of the lot), then locks the register until Finish or the object goes: no
+    /// other print numbers bottles meanwhile. Null when the user cancels, or when the bottles
+    /// cannot be numbered (a card not in the archive, a register that does not open), which
+    /// is said. `copies` are the bottles.
+    static std::unique_ptr<CardPrint> Begin(const QDir& programFolder, const PrintedCard& card,
+                                            const Placeholders& wanted, int copies,
+                                            QWidget* parent);
+    ~CardPrint();
+
+    /// The values of the first bottle but its number, which is first() (0: not numbered).
+    const BottleValues& values() const { return values_; }
+    int first() const { return first_; }
+
+    /// Once the labels are printed: the register gets the print's line (`side` "fronte",
+    /// "retro" or "fronte e retro"); a register that does not take it is said.
+    void Finish(const QString& side, const QString& sheet, const QString& output, QWidget* parent);
+
+private:
+    CardPrint(const QDir& programFolder, const PrintedCard& card, const Placeholders& wanted,
+              int copies);
+
+    QDir programFolder_;
+    PrintedCard card_;
+    Placeholders wanted_;
+    int copies_;
+    BottleValues values_;
+    int first_ = 0;
+    std::unique_ptr<PrintRegisterSession> register_;
 };
 
 /// Prints a prepared label report through the print dialog with its "Etichette" tab: the

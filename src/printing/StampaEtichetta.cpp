@@ -160,21 +160,45 @@ void StampaEtichetta::btnTipografiaClick() {
     const std::unique_ptr<Report> front = LabelTemplate(design, true);
     FillLabel(*front, imgLogo_->picture(), label_.text);
     front->PrepareReport();
-    std::vector<PrintShopLabel> labels{
-        {std::make_shared<const PreparedPage>(front->preparedPages().front()),
-         PrintShopBleed(design)}};
-    if (const std::unique_ptr<Report> back = label_.backLabel ? label_.backLabel(*front) : nullptr)
-        labels.push_back({std::make_shared<const PreparedPage>(back->preparedPages().front()),
-                          PrintShopBleed(Design())});
+    const std::unique_ptr<Report> back = label_.backLabel ? label_.backLabel(*front) : nullptr;
+    auto frontPage = std::make_shared<const PreparedPage>(front->preparedPages().front());
+    auto backPage =
+        back ? std::make_shared<const PreparedPage>(back->preparedPages().front()) : nullptr;
+    // The file is a print of one bottle: numbered, and in the register, as any print.
+    std::unique_ptr<CardPrint> bottle;
+    if (label_.card) {
+        Placeholders wanted = PlaceholdersIn(*frontPage);
+        if (backPage) {
+            const Placeholders in = PlaceholdersIn(*backPage);
+            wanted.number |= in.number;
+            wanted.total |= in.total;
+        }
+        bottle = CardPrint::Begin(label_.programFolder, label_.card(*front, back.get()), wanted, 1,
+                                  this);
+        if (!bottle)
+            return;
+        BottleValues values = bottle->values();
+        values.number = bottle->first();
+        frontPage = FillPlaceholders(frontPage, values);
+        if (backPage)
+            backPage = FillPlaceholders(backPage, values);
+    }
+    std::vector<PrintShopLabel> labels{{frontPage, PrintShopBleed(design)}};
+    if (backPage)
+        labels.push_back({backPage, PrintShopBleed(Design())});
+    const bool cmyk = chkCmyk_ && chkCmyk_->isChecked();
     QString error;
     if (!WritePrintShopPdf(path, labels, front->name(), &error,
-                           chkCmyk_ && chkCmyk_->isChecked() ? PrintShopColours::Cmyk
-                                                             : PrintShopColours::Rgb)) {
+                           cmyk ? PrintShopColours::Cmyk : PrintShopColours::Rgb)) {
         ShowMessage(this, MessageKind::Error,
                     tr("Errore: il file %1 non è stato scritto (%2).")
                         .arg(QDir::toNativeSeparators(path), error));
         return;
     }
+    if (bottle)
+        bottle->Finish(backPage ? tr("fronte e retro") : tr("fronte"),
+                       cmyk ? tr("PDF per la tipografia, CMYK") : tr("PDF per la tipografia"),
+                       QDir::toNativeSeparators(path), this);
     QString written = labels.size() == 1
                           ? tr("Il PDF per la tipografia è stato scritto nel file %1.")
                                 .arg(QDir::toNativeSeparators(path))
