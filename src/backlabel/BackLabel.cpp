@@ -153,6 +153,14 @@ bool TakeKey(BackLabel& backLabel, IngredientKeys& ingredients, const QString& s
             return ReadSwitch(value, backLabel.printEan);
         if (key == u"ELabel")
             return ReadSwitch(value, backLabel.eLabel);
+        if (key == u"Bottiglie") {
+            bool ok = false;
+            const int bottles = value.toInt(&ok);
+            if (!ok || bottles < 0)
+                return false;
+            backLabel.bottles = bottles;
+            return true;
+        }
     } else if (section == ModelloSection && key == u"Nome") {
         backLabel.design = value;
         return true;
@@ -317,12 +325,15 @@ QByteArray BackLabelText(const BackLabel& backLabel) {
     const bool otherCodes =
         std::any_of(backLabel.other.begin(), backLabel.other.end(),
                     [](const OtherLine& line) { return line.section == Codici; });
-    if (!backLabel.ean.isEmpty() || backLabel.printEan || backLabel.eLabel || otherCodes) {
+    if (!backLabel.ean.isEmpty() || backLabel.printEan || backLabel.eLabel ||
+        backLabel.bottles > 0 || otherCodes) {
         out += "\n[Codici]\n";
         WriteIniLine(out, "EAN", backLabel.ean);
         WriteIniLine(out, "StampaEAN",
                      backLabel.printEan ? QStringLiteral("1") : QStringLiteral("0"));
         WriteIniLine(out, "ELabel", backLabel.eLabel ? QStringLiteral("1") : QStringLiteral("0"));
+        if (backLabel.bottles > 0)
+            WriteIniLine(out, "Bottiglie", QString::number(backLabel.bottles));
         WriteOtherLines(out, backLabel.other, Codici);
     }
     const bool otherItems =

@@ -59,6 +59,8 @@ struct BackLabel {
     QString ean;           ///< the EAN-13 as typed: 12 or 13 digits; empty: none
     bool printEan = false; ///< the barcode is asked for on the back label
     bool eLabel = false; ///< the electronic label: a QR code to a page of ingredients and nutrition
+    int bottles =
+        0; ///< the bottles of the card's lot, which numbered labels write ({totale}); 0: not given
     /// The label design the card prints in, by name; empty: the standard design. It lives here,
     /// in the card's own file, so that the archive's record keeps its layout.
     QString design;

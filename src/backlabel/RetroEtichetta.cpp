@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -285,6 +286,18 @@ RetroEtichetta::RetroEtichetta(const BackLabel& backLabel, const RetroContext& c
     eLabelButtons->addWidget(btnPubblica);
     eLabelButtons->addStretch();
     codesGrid->addLayout(eLabelButtons, 4, 0, 1, 3);
+    // What numbered labels write for {totale}: "Bottiglia N. 0153 di 3.000".
+    spnBottiglie_ = new QSpinBox(codes);
+    spnBottiglie_->setObjectName(QStringLiteral("spnBottiglie"));
+    spnBottiglie_->setRange(0, 9999999);
+    spnBottiglie_->setSpecialValueText(tr("non dette"));
+    spnBottiglie_->setGroupSeparatorShown(true);
+    spnBottiglie_->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    spnBottiglie_->setFixedWidth(140);
+    spnBottiglie_->setToolTip(tr("Le bottiglie del lotto, che le etichette numerate scrivono al "
+                                 "posto di {totale} (\"Bottiglia N. 0153 di 3.000\")."));
+    codesGrid->addWidget(new QLabel(tr("Bottiglie del lotto"), codes), 5, 0);
+    codesGrid->addWidget(spnBottiglie_, 5, 1);
     codesGrid->setColumnStretch(2, 1);
 
     QFont verdana(QStringLiteral("Verdana"));
@@ -375,6 +388,7 @@ void RetroEtichetta::ShowBackLabel(const BackLabel& backLabel) {
     txtEAN_->setText(backLabel.ean);
     chkStampaEAN_->setChecked(backLabel.printEan);
     chkELabel_->setChecked(backLabel.eLabel);
+    spnBottiglie_->setValue(backLabel.bottles);
     Refresh();
     RefreshCodes();
 }
@@ -400,6 +414,7 @@ BackLabel RetroEtichetta::backLabel() const {
     back.ean = ean.isEmpty() || !check.error.isEmpty() ? ean : check.digits;
     back.printEan = chkStampaEAN_->isChecked();
     back.eLabel = chkELabel_->isChecked();
+    back.bottles = spnBottiglie_->value();
     return back;
 }
 

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 
 /// What the back-label screen knows of the card and the program around it.
 struct RetroContext {
@@ -75,6 +76,7 @@ private:
     RetroContext context_;
     QString eLabelBase_; // as Brindora.ini keeps it; read again when the user changes it
     QLineEdit* txtEAN_ = nullptr;
+    QSpinBox* spnBottiglie_ = nullptr;
     QLabel* lblEAN_ = nullptr;
     QCheckBox* chkStampaEAN_ = nullptr;
     QCheckBox* chkELabel_ = nullptr;

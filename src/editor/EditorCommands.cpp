@@ -1,5 +1,4 @@
 #include "Editor.h"
-
 #include "EditorControls.h"
 #include "attachments/AllegaCartella.h"
 #include "export/ExpEtichette.h"
@@ -36,6 +35,7 @@ LabelToPrint Editor::Label() const {
         printed.product = LoadText(card.Prodotto);
         printed.lot = LoadText(card.Lotto);
         printed.vintage = CardVintage(card);
+        printed.bottles = back.bottles;
         printed.findings =
             !CheckLabel(filled, card, filledBack, filledBack ? &back : nullptr, &place).empty();
         return printed;

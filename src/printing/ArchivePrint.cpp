@@ -351,12 +351,19 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
             lastNumber[key] = job.numberFrom ? *job.numberFrom - 1 : printed;
         }
         if (in.total) {
-            values.total = LastBottleCount(register_.records(), archiveFile, card.position, lot);
+            // The card's back label gives them; else the register, from an earlier print.
+            values.total =
+                ReadBackLabel(BackLabelPath(programFolder, job.orientation, card.position))
+                    .backLabel.bottles;
+            if (values.total == 0)
+                values.total =
+                    LastBottleCount(register_.records(), archiveFile, card.position, lot);
             if (values.total == 0)
                 return refuse(ArchivePrintResult::Refused,
-                              Tr("La scheda %1 scrive {totale}, ma il registro delle stampe "
-                                 "non dice ancora quante bottiglie ha il lotto \"%2\": stampala "
-                                 "la prima volta dalla finestra, che lo chiede.")
+                              Tr("La scheda %1 scrive {totale}, ma né la sua retro-etichetta né "
+                                 "il registro delle stampe dicono quante bottiglie ha il lotto "
+                                 "\"%2\": scrivilo in \"Bottiglie del lotto\" della "
+                                 "retro-etichetta.")
                                   .arg(card.position)
                                   .arg(lot));
         }

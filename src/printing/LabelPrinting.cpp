@@ -116,7 +116,9 @@ std::unique_ptr<CardPrint> CardPrint::Begin(const QDir& programFolder, const Pri
     values.vintage = card.vintage;
     values.date = QDate::currentDate();
     if (wanted.total) {
-        values.total = LastBottleCount(before.records, card.archive, card.position, card.lot);
+        values.total = card.bottles > 0
+                           ? card.bottles
+                           : LastBottleCount(before.records, card.archive, card.position, card.lot);
         if (values.total == 0) {
             const std::optional<int> asked =
                 AskNumber(parent, "dlgBottiglie", Tr("Bottiglie del lotto"),

@@ -17,6 +17,7 @@ struct PrintedCard {
     QString product;
     QString lot;
     QString vintage;       ///< for {annata}
+    int bottles = 0;       ///< the bottles of the lot its back label gives ({totale}); 0: none
     bool findings = false; ///< the label check has something to say of it
 };
 
@@ -25,10 +26,10 @@ struct PrintedCard {
 class CardPrint {
 public:
     /// Asks what the register does not know yet (the first number of a lot it has not seen,
-    /// the bottles of the lot), then locks the register until Finish or the object goes: no
-    /// other print numbers bottles meanwhile. Null when the user cancels, or when the bottles
-    /// cannot be numbered (a card not in the archive, a register that does not open), which
-    /// is said. `copies` are the bottles.
+    /// the bottles of the lot when neither the card's back label nor the register gives them), then
+    /// locks the register until Finish or the object goes: no other print numbers bottles
+    /// meanwhile. Null when the user cancels, or when the bottles cannot be numbered (a card not in
+    /// the archive, a register that does not open), which is said. `copies` are the bottles.
     static std::unique_ptr<CardPrint> Begin(const QDir& programFolder, const PrintedCard& card,
                                             const Placeholders& wanted, int copies,
                                             QWidget* parent);

@@ -746,6 +746,13 @@ void TestBackLabel::codesAreWrittenOnlyWhenGiven() {
     QVERIFY(!eanOnly.isEmpty());
     QVERIFY(BackLabelText(eanOnly).endsWith("\n[Codici]\nEAN=800123456789\nStampaEAN=0\n"
                                             "ELabel=0\n"));
+    // The bottles of the lot, for numbered labels, come with the codes and read back.
+    BackLabel counted;
+    counted.bottles = 3000;
+    const QByteArray countedText = BackLabelText(counted);
+    QVERIFY(countedText.endsWith("\n[Codici]\nEAN=\nStampaEAN=0\nELabel=0\nBottiglie=3000\n"));
+    QCOMPARE(Read(countedText).backLabel.bottles, 3000);
+    QCOMPARE(Read("[Codici]\nBottiglie=tremila\n").file, BackLabelFile::Damaged);
     // Written by hand: an empty switch is off.
     QVERIFY(!Read("[Codici]\nStampaEAN=\nELabel=1\n").backLabel.printEan);
 }

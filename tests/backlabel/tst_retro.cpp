@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -495,7 +496,8 @@ void TestRetro::aBackLabelFindingOpensItsScreen() {
 // codes' section, and the card brings them back.
 void TestRetro::codesAreTypedAndSavedWithTheCard() {
     Open(Orientation::Verticale);
-    OnRetro([](QWidget* screen) {
+    QString shownBottles;
+    OnRetro([&shownBottles](QWidget* screen) {
         Fill(screen);
         auto* ean = In<QLineEdit>(screen, "txtEAN");
         Type(ean, QStringLiteral("800123456789"));
@@ -506,6 +508,13 @@ void TestRetro::codesAreTypedAndSavedWithTheCard() {
         QCOMPARE(In<QLabel>(screen, "lblEAN")->text(), QStringLiteral("Codice EAN-13 valido."));
         QTest::mouseClick(In<QCheckBox>(screen, "chkStampaEAN"), Qt::LeftButton);
         QTest::mouseClick(In<QCheckBox>(screen, "chkELabel"), Qt::LeftButton);
+        auto* bottles = In<QSpinBox>(screen, "spnBottiglie");
+        shownBottles = bottles->text();
+        bottles->setFocus();
+        bottles->selectAll();
+        QTest::keyClicks(bottles, QStringLiteral("3000"));
+        QTest::keyClick(bottles, Qt::Key_Tab);
+        shownBottles += u'|' + bottles->text();
         // No base address yet, and the card has no position: the QR code cannot be printed.
         QVERIFY2(In<QLabel>(screen, "lblELabel")
                      ->text()
@@ -516,9 +525,12 @@ void TestRetro::codesAreTypedAndSavedWithTheCard() {
         QTest::mouseClick(In<QPushButton>(screen, "btnApplica"), Qt::LeftButton);
     });
     QCOMPARE(editor_->CardBackLabel().ean, QStringLiteral("8001234567897"));
+    // The bottles of the lot, typed as digits, shown with the thousands' point.
+    QCOMPARE(shownBottles, QStringLiteral("non dette|3.000"));
     Save();
     QCOMPARE(FileBytes(File(1)),
-             FilledHead + "\n[Codici]\nEAN=8001234567897\nStampaEAN=1\nELabel=1\n" + FilledItems);
+             FilledHead + "\n[Codici]\nEAN=8001234567897\nStampaEAN=1\nELabel=1\nBottiglie=3000\n" +
+                 FilledItems);
     // The check line says why the QR code does not print.
     QTRY_COMPARE(FindingsAbout(QStringLiteral("codQR")).size(), 1);
     QVERIFY2(FindingsAbout(QStringLiteral("codQR"))

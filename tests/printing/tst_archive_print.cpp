@@ -952,6 +952,17 @@ void TestArchivePrint::numberedLotInThreeGoes() {
         return numbers;
     };
 
+    // The terminal asks nothing: without the lot's bottles nothing is printed, or numbered.
+    ProgramRun run = folder_->Brindora({QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                                        QStringLiteral("--schede"), QStringLiteral("1"),
+                                        QStringLiteral("--pdf"), QStringLiteral("zero.pdf")});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QStringLiteral("La scheda 1 scrive {totale}, ma né la sua retro-etichetta "
+                                     "né il registro delle stampe dicono quante bottiglie ha il "
+                                     "lotto \"L24\": scrivilo in \"Bottiglie del lotto\" della "
+                                     "retro-etichetta.\n"));
+    QVERIFY(!QFile::exists(folder_->path(QStringLiteral("zero.pdf"))));
+
     // 1. From the window: three bottles; the register knows nothing yet, so both are asked.
     const QString first = folder_->path(QStringLiteral("prima.pdf"));
     QString asked;
@@ -973,10 +984,10 @@ void TestArchivePrint::numberedLotInThreeGoes() {
     QCOMPARE(ReadPdfText(first).count(QStringLiteral("(2021, L24)")), 3);
 
     // 2. From the terminal: two more, going on from the register.
-    ProgramRun run = folder_->Brindora({QStringLiteral("--stampa"), QStringLiteral("verticali"),
-                                        QStringLiteral("--schede"), QStringLiteral("1"),
-                                        QStringLiteral("--copie"), QStringLiteral("2"),
-                                        QStringLiteral("--pdf"), QStringLiteral("seconda.pdf")});
+    run = folder_->Brindora({QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                             QStringLiteral("--schede"), QStringLiteral("1"),
+                             QStringLiteral("--copie"), QStringLiteral("2"),
+                             QStringLiteral("--pdf"), QStringLiteral("seconda.pdf")});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     const QString second = folder_->path(QStringLiteral("seconda.pdf"));
@@ -1015,6 +1026,17 @@ void TestArchivePrint::numberedLotInThreeGoes() {
                              QStringLiteral("--pdf"), QStringLiteral("quarta.pdf")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(numbersIn(folder_->path(QStringLiteral("quarta.pdf"))), QStringList{"0101"});
+    // The bottles the card's back label gives come before the register's.
+    QVERIFY(WriteBytes(folder_->path(QStringLiteral("Retro_Etichette_Verticali/Retro_1.ini")),
+                       "[Codici]\nBottiglie=2400\n"));
+    const QByteArray fourPrints = FileBytes(registerPath);
+    run = folder_->Brindora({QStringLiteral("--stampa"), QStringLiteral("verticali"),
+                             QStringLiteral("--schede"), QStringLiteral("1"),
+                             QStringLiteral("--pdf"), QStringLiteral("quinta.pdf")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(ReadPdfText(folder_->path(QStringLiteral("quinta.pdf"))).count("di 2.400"), 1);
+    QVERIFY(FileBytes(registerPath).endsWith(";2400\r\n"));
+    QVERIFY(WriteBytes(registerPath, fourPrints));
 
     // The register: a line for each go, the date and time aside.
     QByteArray text = FileBytes(registerPath);
