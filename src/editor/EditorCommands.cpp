@@ -1,4 +1,5 @@
 #include "Editor.h"
+
 #include "EditorControls.h"
 #include "attachments/AllegaCartella.h"
 #include "export/ExpEtichette.h"
