@@ -1,5 +1,7 @@
 #include "PrintRegister.h"
 
+#include "WholeWrite.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -200,6 +202,10 @@ QByteArray PrintRecordLine(const PrintRecord& record) {
     return fields.join(u';').toUtf8() + "\r\n";
 }
 
+QByteArray PrintRegisterHead() {
+    return ByteOrderMark + PrintRegisterColumns().join(u';').toUtf8() + "\r\n";
+}
+
 PrintRegisterRead ParsePrintRegister(const QByteArray& text) {
     PrintRegisterRead read;
     const QByteArray body = text.startsWith(ByteOrderMark) ? text.mid(3) : text;
@@ -248,7 +254,9 @@ int LastBottleCount(const std::vector<PrintRecord>& records, const QString& arch
 
 PrintRegisterSession::PrintRegisterSession(const QDir& programFolder)
     : file_(PrintRegisterPath(programFolder)) {
-    if (!file_.open(QIODevice::ReadWrite)) {
+    // Unbuffered: a line the disk refuses is refused at once, and cutting it off is no write
+    // of what Qt still held for the file.
+    if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         error_ = file_.errorString();
         return;
     }
@@ -271,13 +279,17 @@ bool PrintRegisterSession::Append(const std::vector<PrintRecord>& records, QStri
     const qint64 before = file_.size();
     QByteArray lines;
     if (before == 0)
-        lines = ByteOrderMark + PrintRegisterColumns().join(u';').toUtf8() + "\r\n";
+        lines = PrintRegisterHead();
     for (const PrintRecord& record : records)
         lines += PrintRecordLine(record);
-    const bool written =
-        file_.seek(before) && file_.write(lines) == lines.size() && file_.flush() && Synced(file_);
+    bool written = file_.seek(before) && WriteWhole(file_, lines);
+    QString why = written ? QString() : file_.errorString();
+    if (written && !Synced(file_)) {
+        written = false;
+        why = SystemError();
+    }
     if (!written) {
-        *error = file_.errorString();
+        *error = why;
         // Whatever part of the lines reached the file goes again.
         file_.resize(before);
         file_.close();

@@ -45,6 +45,9 @@ QString PrintRegisterPath(const QDir& programFolder);
 /// The line of a record, CR LF included.
 QByteArray PrintRecordLine(const PrintRecord& record);
 
+/// How every register begins: the byte order mark and the line of the columns.
+QByteArray PrintRegisterHead();
+
 /// What reading the register gives: its records in order, and how many lines could not be read
 /// as records (kept in the file, never dropped, but left out here).
 struct PrintRegisterRead {

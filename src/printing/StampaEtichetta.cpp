@@ -2,6 +2,7 @@
 
 #include "LabelPrinting.h"
 #include "PrintShop.h"
+#include "RegistroStampe.h"
 #include "design/LabelTemplate.h"
 #include "platform/ProcessFormats.h"
 #include "widgets/Artwork.h"
@@ -25,9 +26,9 @@ StampaEtichetta::StampaEtichetta(Mode mode, LabelToPrint label, QWidget* parent)
     // Its only ways out are its two buttons.
     MakeFixedDialog(this, print ? info.PrintScreen : info.PreviewScreen,
                     print ? tr(" Stampa etichetta") : tr(" Anteprima di stampa"),
-                    // The print screen has a third button under the two, for a print shop, and
-                    // its choice of colours.
-                    print ? QSize(364, 351) : QSize(364, 287));
+                    // The print screen has a third button under the two, for a print shop, its
+                    // choice of colours, and the way to the print register.
+                    print ? QSize(364, 381) : QSize(364, 287));
 
     auto* shpSfondo = new Shape(this);
     shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
@@ -79,6 +80,11 @@ StampaEtichetta::StampaEtichetta(Mode mode, LabelToPrint label, QWidget* parent)
             ghostscript ? tr("Il PDF per la tipografia convertito in CMYK da Ghostscript, come "
                              "PDF/X-3")
                         : tr("Per scrivere il PDF in CMYK bisogna installare Ghostscript (gs)."));
+        QPushButton* btnRegistro = button("btnRegistro", tr("Registro stampe…"), 18);
+        btnRegistro->setGeometry(18, 343, 327, 28);
+        btnRegistro->setToolTip(tr("Mostra le stampe fatte finora, scheda per scheda e lotto per "
+                                   "lotto, con i numeri delle bottiglie."));
+        connect(btnRegistro, &QPushButton::clicked, this, &StampaEtichetta::btnRegistroClick);
     }
 
     // The built-in euro picture stands in for a logo that cannot be copied.
@@ -212,4 +218,10 @@ void StampaEtichetta::btnTipografiaClick() {
     ShowMessage(this, shortfalls.isEmpty() ? MessageKind::Information : MessageKind::Warning,
                 written);
     accept();
+}
+
+void StampaEtichetta::btnRegistroClick() {
+    // Over this screen, which stays open for the print the register was looked at for.
+    RegistroStampe frmRegistroStampe(label_.programFolder, this);
+    frmRegistroStampe.exec();
 }

@@ -58,6 +58,8 @@ private:
     void btnAnnullaClick();
     /// Writes the label, and its back label, into a PDF for a print shop.
     void btnTipografiaClick();
+    /// Shows the print register over the screen.
+    void btnRegistroClick();
 
     Mode mode_;
     LabelToPrint label_;

@@ -315,8 +315,9 @@ void TestPrintScreens::screenOpensModallyOverItsEditor() {
         QCOMPARE(screen->parentWidget(), editor_.get());
         QCOMPARE(screen->windowTitle(), print ? QStringLiteral(" Stampa etichetta")
                                               : QStringLiteral(" Anteprima di stampa"));
-        // The print screen has room for the print shop's button under the two.
-        const QSize size = print ? QSize(364, 351) : QSize(364, 287);
+        // The print screen has room for the print shop's button under the two, and for the way
+        // to the print register under that.
+        const QSize size = print ? QSize(364, 381) : QSize(364, 287);
         QCOMPARE(screen->size(), size);
         QCOMPARE(screen->minimumSize(), size);
         QCOMPARE(screen->maximumSize(), size);
@@ -340,12 +341,17 @@ void TestPrintScreens::screenOpensModallyOverItsEditor() {
             {"imgTemp", QRect(352, 264, 297, 184), false},
         };
         QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("btnTipografia")) != nullptr, print);
+        QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("btnRegistro")) != nullptr, print);
         if (print) {
             auto* cmyk = screen->findChild<QCheckBox*>(QStringLiteral("chkCmyk"));
             QCOMPARE(cmyk->geometry(), QRect(18, 313, 327, 22));
             QCOMPARE(cmyk->text(), QStringLiteral("In CMYK (PDF/X-3)"));
             QVERIFY(cmyk->isEnabled());
             QVERIFY(!cmyk->isChecked());
+            auto* registro = screen->findChild<QPushButton*>(QStringLiteral("btnRegistro"));
+            QCOMPARE(registro->geometry(), QRect(18, 343, 327, 28));
+            QCOMPARE(registro->text(), QStringLiteral("Registro stampe…"));
+            QVERIFY(registro->isVisible());
         }
         for (const auto& [control, place, visible] : places) {
             auto* widget = screen->findChild<QWidget*>(QLatin1String(control));
