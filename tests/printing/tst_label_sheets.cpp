@@ -573,6 +573,8 @@ void TestLabelSheets::testSheetIsPrintedAndTheDialogComesBack() {
     }
     if (queue)
         QFile::remove(printed);
+    // A test sheet is no print of labels: the register has nothing of it.
+    QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("Registro_stampe.csv"))));
 }
 
 void TestLabelSheets::previewShowsTheSheetOfTheSettings_data() {
@@ -628,6 +630,7 @@ void TestLabelSheets::previewShowsTheSheetOfTheSettings() {
     const QRectF found = FindOutline(page, Dpi, label);
     QVERIFY2(SameBox(found, label, 0.4), qPrintable(Describe(found)));
     QVERIFY(modal_->boxes().isEmpty());
+    QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("Registro_stampe.csv"))));
 }
 
 // A settings file that cannot be written does not stop the print: the labels are printed and
