@@ -51,6 +51,7 @@
 #include <QTranslator>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -138,8 +139,8 @@ QImage GrabModal(const std::function<void()>& open, QSize size) {
 
 // The print dialog of a label as the editor's Stampa shows it, on the tab "Etichette", with
 // the sheet `chosen` chosen there (none: the one the folder keeps).
-QImage GrabLabelSheetTab(const QDir& folder, QSizeF labelMm, const QString& label,
-                         QWidget* parent, std::optional<SheetKind> chosen = std::nullopt) {
+QImage GrabLabelSheetTab(const QDir& folder, QSizeF labelMm, const QString& label, QWidget* parent,
+                         std::optional<SheetKind> chosen = std::nullopt) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(label);
     // The file the dialog offers lies in the user's home folder: a sample user's, never the
@@ -365,24 +366,21 @@ void WriteSampleRegister(const QDir& folder) {
         {at(5, 16, 10), archive, 4, QStringLiteral("Liquore"), QStringLiteral("L2407"),
          QStringLiteral("fronte"), 60, 0, 0, SheetName(SheetKind::AveryL7169),
          QStringLiteral("Ufficio"), false, 0},
-        {at(10, 11, 5), archive, 1, red, QStringLiteral("L2304"),
-         QStringLiteral("fronte e retro"), 1000, 1, 1000, roll, QStringLiteral("Zebra_ZD421"),
-         false, 3000},
-        {at(17, 15, 20), archive, 1, red, QStringLiteral("L2304"),
-         QStringLiteral("fronte e retro"), 1200, 1001, 2200, roll, QStringLiteral("Zebra_ZD421"),
-         false, 3000},
+        {at(10, 11, 5), archive, 1, red, QStringLiteral("L2304"), QStringLiteral("fronte e retro"),
+         1000, 1, 1000, roll, QStringLiteral("Zebra_ZD421"), false, 3000},
+        {at(17, 15, 20), archive, 1, red, QStringLiteral("L2304"), QStringLiteral("fronte e retro"),
+         1200, 1001, 2200, roll, QStringLiteral("Zebra_ZD421"), false, 3000},
         {at(12, 9, 40), archive, 2, QStringLiteral("Vino bianco DOC"), QStringLiteral("L2311"),
-         QStringLiteral("retro"), 40, 0, 0, SheetName(SheetKind::A4Four),
-         QStringLiteral("Ufficio"), false, 0},
+         QStringLiteral("retro"), 40, 0, 0, SheetName(SheetKind::A4Four), QStringLiteral("Ufficio"),
+         false, 0},
         {at(20, 17, 35), archive, 3, QStringLiteral("Spumante"), QStringLiteral("L2402"),
          QStringLiteral("fronte e retro"), 1, 0, 0, SheetName(SheetKind::A4Four),
          QStringLiteral("/home/cantina/Brut_prova.pdf"), true, 0},
         {at(24, 10, 45), archive, 3, QStringLiteral("Spumante"), QStringLiteral("L2402"),
          QStringLiteral("fronte"), 1, 0, 0, QStringLiteral("PDF per la tipografia, CMYK"),
          QStringLiteral("/home/cantina/Brut_tipografia.pdf"), true, 0},
-        {at(31, 8, 50), archive, 1, red, QStringLiteral("L2304"),
-         QStringLiteral("fronte e retro"), 800, 2201, 3000, roll, QStringLiteral("Zebra_ZD421"),
-         false, 3000},
+        {at(31, 8, 50), archive, 1, red, QStringLiteral("L2304"), QStringLiteral("fronte e retro"),
+         800, 2201, 3000, roll, QStringLiteral("Zebra_ZD421"), false, 3000},
     };
     QByteArray text = PrintRegisterHead();
     for (const PrintRecord& record : records)

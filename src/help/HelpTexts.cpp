@@ -374,10 +374,10 @@ const std::vector<Entry>& Entries() {
                  "salvata prima di stampare bottiglie numerate. L'anteprima mostra i numeri "
                  "della prossima stampa ma non ne consuma nessuno, come il foglio di prova; il "
                  "PDF per la tipografia è una bottiglia. Da un terminale non si chiede nulla: i "
-                 "numeri proseguono dal registro, --numera seguito da un numero li fa ripartire "
-                 "da quel numero (per un lotto cominciato altrove) ma non ridà un numero che il "
-                 "registro ha già, e un'etichetta con {totale} che né la retro-etichetta né il "
-                 "registro dicono non si stampa."),
+                 "numeri proseguono dal registro; --numera seguito da un numero li fa ripartire "
+                 "da quel numero (per un lotto cominciato altrove), purché superi l'ultimo che il "
+                 "registro ha per quella scheda e quel lotto; un'etichetta con {totale} che né "
+                 "la retro-etichetta né il registro dicono non si stampa."),
              QT_TRANSLATE_NOOP(
                  "Guida",
                  "Ogni stampa, dalla finestra di stampa, come PDF per la tipografia o da un "
