@@ -7,6 +7,7 @@
 #include "app/Avvio.h"
 #include "archive/Archive.h"
 #include "archive/Logo.h"
+#include "archive/PrintRegister.h"
 #include "archive/WholeWrite.h"
 #include "attachments/AllegaCartella.h"
 #include "backlabel/ELabel.h"
@@ -20,6 +21,7 @@
 #include "platform/Settings.h"
 #include "printing/LabelPrinting.h"
 #include "printing/LabelSheetTab.h"
+#include "printing/RegistroStampe.h"
 #include "printing/SheetLayout.h"
 #include "printing/SheetSettings.h"
 #include "printing/StampaEtichetta.h"
@@ -29,6 +31,7 @@
 #include "widgets/Artwork.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,6 +51,7 @@
 #include <QTranslator>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -133,9 +137,10 @@ QImage GrabModal(const std::function<void()>& open, QSize size) {
     return image;
 }
 
-// The print dialog of a label as the editor's Stampa shows it, on the tab "Etichette".
-QImage GrabLabelSheetTab(const QDir& folder, QSizeF labelMm, const QString& label,
-                         QWidget* parent) {
+// The print dialog of a label as the editor's Stampa shows it, on the tab "Etichette", with
+// the sheet `chosen` chosen there (none: the one the folder keeps).
+QImage GrabLabelSheetTab(const QDir& folder, QSizeF labelMm, const QString& label, QWidget* parent,
+                         std::optional<SheetKind> chosen = std::nullopt) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(label);
     // The file the dialog offers lies in the user's home folder: a sample user's, never the
@@ -162,6 +167,15 @@ QImage GrabLabelSheetTab(const QDir& folder, QSizeF labelMm, const QString& labe
     }
     if (!shown)
         throw std::runtime_error("the print dialog shows no tab Etichette");
+    if (chosen) {
+        auto* sheet = tab->findChild<QComboBox*>(QStringLiteral("cmbSheet"));
+        const int index = sheet ? sheet->findData(int(*chosen)) : -1;
+        if (index < 0)
+            throw std::runtime_error("the tab Etichette offers no such sheet");
+        sheet->setCurrentIndex(index);
+        // The line under the sheet says more on a roll: the tab lays itself out for it.
+        QApplication::processEvents();
+    }
     dialog.adjustSize();
     const QImage image = Grab(dialog);
     dialog.reject();
@@ -333,6 +347,49 @@ QImage DesignScreenPicture(const QDir& folder, Orientation orientation) {
     return image;
 }
 
+// A month of the sample winery's prints, as the print register keeps them: the white and the
+// grappa on A4 sheets, the red's numbered lot on a roll printer in three goes, the sparkling
+// wine's proof in a PDF file and its file for a print shop.
+void WriteSampleRegister(const QDir& folder) {
+    const QString archive = Info(Orientation::Verticale).ArchiveFile;
+    const QString roll = SheetName(SheetKind::Roll);
+    const QString red = QStringLiteral("Vino rosso DOCG");
+    const auto at = [](int day, int hour, int minute) {
+        return QDateTime(QDate(2025, 3, day), QTime(hour, minute, 12));
+    };
+    // when, archive, card, product, lot, side, copies, numbers, sheet, printer or file,
+    // findings, the lot's bottles
+    const PrintRecord records[] = {
+        {at(3, 9, 30), archive, 2, QStringLiteral("Vino bianco DOC"), QStringLiteral("L2311"),
+         QStringLiteral("fronte"), 40, 0, 0, SheetName(SheetKind::A4Four),
+         QStringLiteral("Ufficio"), false, 0},
+        {at(5, 16, 10), archive, 4, QStringLiteral("Liquore"), QStringLiteral("L2407"),
+         QStringLiteral("fronte"), 60, 0, 0, SheetName(SheetKind::AveryL7169),
+         QStringLiteral("Ufficio"), false, 0},
+        {at(10, 11, 5), archive, 1, red, QStringLiteral("L2304"), QStringLiteral("fronte e retro"),
+         1000, 1, 1000, roll, QStringLiteral("Zebra_ZD421"), false, 3000},
+        {at(17, 15, 20), archive, 1, red, QStringLiteral("L2304"), QStringLiteral("fronte e retro"),
+         1200, 1001, 2200, roll, QStringLiteral("Zebra_ZD421"), false, 3000},
+        {at(12, 9, 40), archive, 2, QStringLiteral("Vino bianco DOC"), QStringLiteral("L2311"),
+         QStringLiteral("retro"), 40, 0, 0, SheetName(SheetKind::A4Four), QStringLiteral("Ufficio"),
+         false, 0},
+        {at(20, 17, 35), archive, 3, QStringLiteral("Spumante"), QStringLiteral("L2402"),
+         QStringLiteral("fronte e retro"), 1, 0, 0, SheetName(SheetKind::A4Four),
+         QStringLiteral("/home/cantina/Brut_prova.pdf"), true, 0},
+        {at(24, 10, 45), archive, 3, QStringLiteral("Spumante"), QStringLiteral("L2402"),
+         QStringLiteral("fronte"), 1, 0, 0, QStringLiteral("PDF per la tipografia, CMYK"),
+         QStringLiteral("/home/cantina/Brut_tipografia.pdf"), true, 0},
+        {at(31, 8, 50), archive, 1, red, QStringLiteral("L2304"), QStringLiteral("fronte e retro"),
+         800, 2201, 3000, roll, QStringLiteral("Zebra_ZD421"), false, 3000},
+    };
+    QByteArray text = PrintRegisterHead();
+    for (const PrintRecord& record : records)
+        text += PrintRecordLine(record);
+    QSaveFile file(PrintRegisterPath(folder));
+    if (!file.open(QIODevice::WriteOnly) || !WriteWhole(file, text) || !CommitWhole(file))
+        throw std::runtime_error("cannot write the sample print register");
+}
+
 // The test sheet of the sample's sheet format, as printed on paper without correction.
 QImage TestSheetPicture(QSizeF labelMm) {
     constexpr int Dpi = 200;
@@ -467,6 +524,22 @@ int main(int argc, char* argv[]) {
              QT_TRANSLATE_NOOP("Guida", "Il foglio di prova di un foglio A4 da 4 etichette"),
              [&] {
                  return TestSheetPicture(labelMm);
+             }},
+            {HelpTopic::LabelSheets, 8,
+             QT_TRANSLATE_NOOP("Guida", "La scheda Etichette con il foglio Rotolo: una etichetta "
+                                        "per pagina, la pagina grande quanto l'etichetta"),
+             [&] {
+                 return GrabLabelSheetTab(folder, labelMm, filled->name(), &frmVerticali,
+                                          SheetKind::Roll);
+             }},
+            {HelpTopic::LabelSheets, 13,
+             QT_TRANSLATE_NOOP("Guida", "La finestra Registro stampe: le stampe dalla più "
+                                        "recente, con i numeri delle bottiglie di un lotto "
+                                        "stampato in tre volte"),
+             [&] {
+                 WriteSampleRegister(folder);
+                 RegistroStampe frmRegistroStampe(folder, &frmVerticali);
+                 return Grab(frmRegistroStampe, QSize(900, 500));
              }},
             {HelpTopic::LabelCheck, 2,
              QT_TRANSLATE_NOOP("Guida", "L'anteprima della finestra delle etichette e, sotto, "

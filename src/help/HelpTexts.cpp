@@ -316,6 +316,82 @@ const std::vector<Entry>& Entries() {
                  "stampa; --prima-posizione indica la prima cella, --stampante la stampante "
                  "(altrimenti quella predefinita del sistema, con la sua correzione) e --pdf un "
                  "file PDF in cui scrivere i fogli. brindora --help elenca tutte le opzioni."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Le stampanti di etichette a rotolo stampano una etichetta dopo l'altra. Per "
+                 "loro, nel riquadro Foglio si sceglie Rotolo (una etichetta per pagina): ogni "
+                 "etichetta è una pagina grande esattamente quanto l'etichetta, che la "
+                 "stampante riceve come formato personalizzato (per un'etichetta verticale, "
+                 "Custom.95x120mm). Alimentazione dice quale lato dell'etichetta entra per primo "
+                 "nella stampante, e quindi la larghezza della pagina: lato corto (la scelta "
+                 "proposta) oppure lato lungo; dove serve, l'etichetta viene ruotata di un quarto "
+                 "di giro, e sotto il riquadro la scheda dice la misura della pagina. Le copie "
+                 "sono le etichette, la correzione della stampante vale come per i fogli e il "
+                 "foglio di prova si stampa su una pagina del rotolo. Da un terminale si sceglie "
+                 "con --foglio rotolo, con l'alimentazione conservata in Brindora.ini."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Per preparare una stampante a rotolo: installarne il driver, cioè una coda di "
+                 "stampa CUPS con il file PPD del produttore, oppure una coda IPP Everywhere se "
+                 "la stampante la offre da sé, oppure LPrint per molte stampanti Zebra e DYMO; "
+                 "controllare che il driver accetti formati personalizzati grandi quanto "
+                 "l'etichetta e che il rotolo sia largo abbastanza per il lato che entra per "
+                 "primo; nella finestra di stampa scegliere la stampante, Rotolo e "
+                 "l'alimentazione indicata dal manuale della stampante; stampare il foglio di "
+                 "prova e regolare la correzione finché le crocette cadono sugli angoli "
+                 "dell'etichetta."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Per far stampare le etichette da una tipografia, la finestra Stampa etichetta "
+                 "ha il pulsante PDF per la tipografia…: scrive un file PDF con una pagina per "
+                 "l'etichetta e, se la scheda ne ha una, una per la retro-etichetta. L'etichetta "
+                 "è a grandezza reale, con l'abbondanza del suo modello (3 mm se non ne ha) e i "
+                 "segni di taglio agli angoli, fuori dall'abbondanza; la grafica di sfondo "
+                 "continua nell'abbondanza. Con In CMYK (PDF/X-3) il file viene convertito in "
+                 "CMYK da Ghostscript; senza Ghostscript la casella lo dice e non si può "
+                 "scegliere. Un logo o un'immagine che a quella misura si stamperebbe sotto i "
+                 "300 dpi viene segnalato. Da un terminale: --tipografia seguito dal nome del "
+                 "file, con --cmyk per il CMYK."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Le bottiglie si possono numerare. Un testo dell'etichetta, una riga della "
+                 "scheda o un testo fisso del modello, può contenere {numero}, il numero della "
+                 "bottiglia; {numero:4}, lo stesso con gli zeri davanti fino a 4 cifre (0153); "
+                 "{totale}, le bottiglie del lotto (3.000); {lotto}, il lotto della scheda; "
+                 "{annata}, l'annata che l'etichetta scrive; {data}, il giorno della stampa "
+                 "(17/12/2026). Per esempio: Bottiglia N. {numero:4} di {totale}. Ogni copia è "
+                 "una bottiglia: il fronte e il retro di una copia hanno lo stesso numero. I "
+                 "numeri proseguono per scheda e lotto da una stampa all'altra, come li "
+                 "conserva il registro delle stampe, e non si ripetono, neppure stampando da "
+                 "più postazioni che usano la stessa cartella del programma."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "La prima volta che si numera un lotto di una scheda, Brindora chiede da che "
+                 "numero comincia: 1, oppure, per un lotto di cui altrove si sono già stampate "
+                 "bottiglie, il numero che segue. {totale} è il valore di Bottiglie del lotto "
+                 "nella finestra della retro-etichetta; se manca, quello dell'ultima stampa "
+                 "dello stesso lotto; altrimenti Brindora lo chiede. Una scheda nuova va "
+                 "salvata prima di stampare bottiglie numerate. L'anteprima mostra i numeri "
+                 "della prossima stampa ma non ne consuma nessuno, come il foglio di prova; il "
+                 "PDF per la tipografia è una bottiglia. Da un terminale non si chiede nulla: i "
+                 "numeri proseguono dal registro; --numera seguito da un numero li fa ripartire "
+                 "da quel numero (per un lotto cominciato altrove), purché superi l'ultimo che il "
+                 "registro ha per quella scheda e quel lotto; un'etichetta con {totale} che né "
+                 "la retro-etichetta né il registro dicono non si stampa."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Ogni stampa, dalla finestra di stampa, come PDF per la tipografia o da un "
+                 "terminale, aggiunge una riga per scheda al registro delle stampe, il file "
+                 "Registro_stampe.csv della cartella del programma, una volta che la stampa è "
+                 "andata a buon fine: data e ora, archivio, scheda, prodotto, lotto, lato, "
+                 "copie, dal numero e al numero delle bottiglie, foglio, stampante o file, se il "
+                 "controllo dell'etichetta aveva segnalazioni e le bottiglie del lotto. Le righe "
+                 "si aggiungono soltanto, non si cambiano mai. Il pulsante Registro stampe… "
+                 "della finestra Stampa etichetta apre la finestra Registro stampe: le stampe, "
+                 "dalla più recente, si restringono per Scheda, Lotto (i lotti che contengono il "
+                 "testo scritto) e date, Dal e Al; Esporta… scrive le righe mostrate in un file "
+                 "CSV nel formato del registro. Se il registro non si apre, le bottiglie "
+                 "numerate non si stampano; le altre etichette sì, con un avviso."),
          }},
 
         {HelpTopic::LabelCheck,

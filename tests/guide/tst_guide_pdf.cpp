@@ -27,9 +27,11 @@ QString Words(const QString& text) {
 
 // The lines of a page as a reader sees them; a word that a line ends in its hyphen or a slash
 // goes on with the next line ("--" and "schede" are "--schede", "https://" and "www..." one
-// address), as in a book.
+// address), as in a book, but not with the page's number under the last line: it goes on with
+// the next page.
 QStringList Lines(QString page) {
-    static const QRegularExpression brokenAtHyphen(QStringLiteral("(\\S[-/])[ \\t]*\\n\\s*"));
+    static const QRegularExpression brokenAtHyphen(
+        QStringLiteral("(\\S[-/])[ \\t]*\\n\\s*(?!\\s*\\d+\\s*$)"));
     page.replace(brokenAtHyphen, QStringLiteral("\\1"));
     QStringList lines;
     for (const QString& line : page.split(u'\n')) {
@@ -178,6 +180,10 @@ void TestGuidePdf::showsTheScreens() {
         "L'esportazione dell'archivio in Microsoft Excel",
         "La scheda Etichette della finestra di stampa",
         "Il foglio di prova di un foglio A4 da 4 etichette",
+        "La scheda Etichette con il foglio Rotolo: una etichetta per pagina, la pagina grande "
+        "quanto l'etichetta",
+        "La finestra Registro stampe: le stampe dalla più recente, con i numeri delle bottiglie di "
+        "un lotto stampato in tre volte",
         "L'anteprima della finestra delle etichette e, sotto, la riga del controllo",
         "L'anteprima di stampa con il controllo dell'etichetta",
         "La finestra della retro-etichetta",

@@ -10,8 +10,13 @@
 #include "platform/OpenURL.h"
 #include "platform/Settings.h"
 #include "printing/LabelSheetTab.h"
+#include "printing/RegistroStampe.h"
+#include "printing/SheetFormat.h"
+#include "printing/StampaEtichetta.h"
 #include "support/ModalBoxes.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -176,7 +181,7 @@ void TestHelp::topicsHaveTheirTitlesAndParagraphs_data() {
     QTest::newRow("export") << HelpTopic::Export
                             << "Esportazione archivio etichette in Microsoft Excel" << 4;
     QTest::newRow("label sheets") << HelpTopic::LabelSheets
-                                  << "Fogli di etichette e correzione della stampante" << 7;
+                                  << "Fogli di etichette e correzione della stampante" << 13;
     QTest::newRow("label check") << HelpTopic::LabelCheck << "Controllo dell'etichetta" << 6;
     QTest::newRow("back label") << HelpTopic::BackLabel << "La retro-etichetta" << 10;
 }
@@ -318,6 +323,46 @@ void TestHelp::helpNamesWhatTheScreensShow() {
     }
     QCOMPARE(onTab.size(), 4);
     for (const QString& text : onTab)
+        QVERIFY2(sheetsTopic.contains(text), qPrintable(text));
+
+    // The roll: its sheet as the list names it, the feed's caption beside its box, both feeds.
+    const auto* sheet = tab->findChild<QComboBox*>(QStringLiteral("cmbSheet"));
+    const auto* feed = tab->findChild<QComboBox*>(QStringLiteral("cmbFeed"));
+    QVERIFY(sheet && feed);
+    QStringList roll{sheet->itemText(sheet->findData(int(SheetKind::Roll)))};
+    for (int i = 0; i < feed->count(); ++i)
+        roll << feed->itemText(i);
+    for (const QLabel* label :
+         feed->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (std::abs(label->geometry().center().y() - feed->geometry().center().y()) <= 3 &&
+            label->geometry().right() < feed->geometry().left())
+            roll << label->text().remove(u':');
+    }
+    QCOMPARE(roll.size(), 4);
+    for (const QString& text : roll)
+        QVERIFY2(sheetsTopic.contains(text), qPrintable(text));
+
+    // The print screen's ways to a print shop and to the print register, and the register's
+    // own filters and export.
+    LabelToPrint label;
+    label.programFolder = program_;
+    StampaEtichetta frmStampa(StampaEtichetta::Mode::Print, label);
+    QStringList printing{frmStampa.windowTitle().trimmed()};
+    for (const char* name : {"btnTipografia", "btnRegistro"})
+        printing << frmStampa.findChild<QPushButton*>(QLatin1String(name))->text();
+    // Without Ghostscript the box says after a colon what it lacks.
+    printing << frmStampa.findChild<QCheckBox*>(QStringLiteral("chkCmyk"))
+                    ->text()
+                    .section(QStringLiteral(": "), 0, 0);
+    RegistroStampe frmRegistroStampe(program_);
+    printing << frmRegistroStampe.windowTitle();
+    for (const char* name : {"lblScheda", "lblLotto", "lblDal", "lblAl"})
+        printing << frmRegistroStampe.findChild<QLabel*>(QLatin1String(name))
+                        ->text()
+                        .remove(u'&')
+                        .remove(u':');
+    printing << frmRegistroStampe.findChild<QPushButton*>(QStringLiteral("btnEsporta"))->text();
+    for (const QString& text : printing)
         QVERIFY2(sheetsTopic.contains(text), qPrintable(text));
 }
 
