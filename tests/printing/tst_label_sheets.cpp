@@ -10,6 +10,7 @@
 #include "support/PdfPages.h"
 #include "support/PrintDialogs.h"
 #include "support/PrintQueue.h"
+#include "support/Programs.h"
 #include "support/RollPrinter.h"
 #include "widgets/Picture.h"
 
@@ -426,7 +427,32 @@ void TestLabelSheets::rollPrintsEachLabelOnAPageOfItsSize() {
     QString why;
     const QString pdf = queue.WaitForPdf(&why);
     QVERIFY2(!pdf.isEmpty(), qPrintable(why));
-    // Each page as it shows (the queue may keep a wide page upright and turned, as PDF allows).
+    // Each page as pdfinfo gives it: the queue may keep a wide page upright and turned, as PDF
+    // allows, so it shows as the label's size either way.
+    const ProgramRun info =
+        RunProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QString::number(copies), pdf});
+    static const QRegularExpression Size(
+        QStringLiteral("^Page +(\\d+) size: +([\\d.]+) x ([\\d.]+) pts"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression Turn(QStringLiteral("^Page +(\\d+) rot: +(\\d+)"),
+                                         QRegularExpression::MultilineOption);
+    QMap<int, int> turns;
+    for (auto it = Turn.globalMatch(info.out); it.hasNext();) {
+        const auto match = it.next();
+        turns.insert(match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    int sized = 0;
+    for (auto it = Size.globalMatch(info.out); it.hasNext(); ++sized) {
+        const auto match = it.next();
+        QSizeF mm(match.captured(2).toDouble() * 25.4 / 72,
+                  match.captured(3).toDouble() * 25.4 / 72);
+        if (turns.value(match.captured(1).toInt()) % 180 != 0)
+            mm.transpose();
+        QVERIFY2(qAbs(mm.width() - page.width()) < 0.5 && qAbs(mm.height() - page.height()) < 0.5,
+                 qPrintable(info.out));
+    }
+    QCOMPARE(sized, copies);
     const QList<QImage> pages = RasterisePdf(pdf, 150);
     QCOMPARE(pages.size(), copies);
     for (const QImage& shown : pages)
