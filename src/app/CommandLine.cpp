@@ -2,6 +2,7 @@
 
 #include "backlabel/BackLabel.h"
 #include "backlabel/ELabel.h"
+#include "export/ImportCommand.h"
 #include "labelcheck/ArchiveCheck.h"
 #include "labelcheck/LabelCheck.h"
 #include "printing/ArchivePrint.h"
@@ -35,6 +36,8 @@ const QString Modello = QStringLiteral("modello");
 const QString Pagine = QStringLiteral("pagine");
 const QString Pubblica = QStringLiteral("pubblica");
 const QString Help = QStringLiteral("help");
+const QString Importa = QStringLiteral("importa");
+const QString Prova = QStringLiteral("prova");
 
 // The options that only shape a --stampa.
 const QStringList PrintOptions = {Schede, Copie,   Foglio,     PrimaPosizione, Pdf,   Stampante,
@@ -124,6 +127,16 @@ void SetUp(QCommandLineParser& parser) {
                          "Modelli_Etichette_Verticali o Modelli_Etichette_Orizzontali) invece che "
                          "con il modello di ogni scheda."),
                       Tr("nome")});
+    parser.addOption(
+        {Importa,
+         Tr("Aggiunge all'archivio verticali oppure orizzontali le schede delle righe del file "
+            "dato dopo l'opzione (CSV con ; , o tabulazione, .xlsx o .ods, il primo foglio): la "
+            "prima riga nomina le colonne, riconosciute per nome (Prodotto, Vino, Cantina, "
+            "Lotto, Prezzo, Ingredienti, Alcol...). Dice prima che cosa farà di ogni riga che "
+            "non entra così com'è. Esce con 0 se fatto, 1 se l'archivio non si scrive (resta "
+            "com'era), 2 se il file non si legge."),
+         Tr("verticali|orizzontali")});
+    parser.addOption({Prova, Tr("Con --importa: dice che cosa farebbe e non scrive niente.")});
     parser.addOption(
         {Pagine,
          Tr("Scrive nella cartella E-label, come Genera pagine, la pagina di ogni scheda con "
@@ -326,11 +339,13 @@ int RunCommand(const QStringList& arguments, const QDir& programFolder) {
         out << parser.helpText();
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return wrong(Tr("Argomento non previsto: %1").arg(parser.positionalArguments().join(u' ')));
+    // Only an import names a file of its own.
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty() && !(parser.isSet(Importa) && positional.size() == 1))
+        return wrong(Tr("Argomento non previsto: %1").arg(positional.join(u' ')));
     // One piece of work at a time.
     QStringList asked;
-    for (const QString& command : {Verifica, Stampa, Pagine, Pubblica}) {
+    for (const QString& command : {Verifica, Stampa, Pagine, Pubblica, Importa}) {
         if (parser.isSet(command))
             asked << command;
     }
@@ -383,6 +398,19 @@ int RunCommand(const QStringList& arguments, const QDir& programFolder) {
         if (parser.isSet(option))
             return wrong(Tr("--%1 vale solo con --stampa.").arg(option));
     }
+    if (parser.isSet(Importa)) {
+        const std::optional<Orientation> orientation = OrientationNamed(parser.value(Importa));
+        if (!orientation)
+            return wrong(Tr("--importa vuole verticali oppure orizzontali, non \"%1\".")
+                             .arg(parser.value(Importa)));
+        if (positional.isEmpty())
+            return wrong(Tr("--importa vuole il file da importare dopo l'archivio."));
+        return ImportCommand(programFolder, *orientation,
+                             QDir::current().absoluteFilePath(positional.front()),
+                             parser.isSet(Prova), out, errors);
+    }
+    if (parser.isSet(Prova))
+        return wrong(Tr("--prova vale solo con --importa."));
     if (parser.isSet(Pagine))
         return GeneratePagesCommand(programFolder, out, errors);
     if (parser.isSet(Pubblica))

@@ -129,6 +129,40 @@ int Archive::AppendCard(const TScheda& card) {
     return position;
 }
 
+int Archive::AppendCards(const std::vector<TScheda>& cards) {
+    const int position = CardCount() + 1;
+    if (cards.empty())
+        return position;
+    const qint64 sizeBefore = device_->size();
+    const qint64 start = (position - 1) * CardSize;
+    SeekCard(position);
+    const QByteArray before = device_->read(sizeBefore - start); // a damaged tail, if any
+    if (before.size() != sizeBefore - start)
+        Fail(device_->errorString());
+    SeekCard(position);
+    const auto* bytes = reinterpret_cast<const char*>(cards.data());
+    const qint64 total = qint64(cards.size()) * CardSize;
+    qint64 written = 0;
+    while (written < total) {
+        const qint64 piece = device_->write(bytes + written, total - written);
+        if (piece <= 0)
+            break;
+        written += piece;
+    }
+    if (written == total)
+        return position;
+    const QString reason = device_->errorString();
+    Undo(position, QByteArrayView(before).first(std::min(written, qint64(before.size()))),
+         sizeBefore);
+    Fail(reason);
+}
+
+void Archive::CutTo(int count) {
+    auto* file = qobject_cast<QFileDevice*>(device_.get());
+    if (count < 0 || count > CardCount() || !file || !file->resize(qint64(count) * CardSize))
+        Fail(file ? file->errorString() : Tr("impossibile accorciare il file"));
+}
+
 void Archive::ReadAllCards(const std::function<void(int, const TScheda&)>& visit) {
     ReadWholeCards(visit);
     if (DamagedBytes() > 0)

@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <functional>
 #include <memory>
+#include <vector>
 
 /// What a command will do with the archive it opens. A writer holds an exclusive lock on the
 /// file until it closes it, so copies of the program sharing a folder never pick the same
@@ -40,6 +41,11 @@ public:
     /// Writes after the last whole card, over any damaged trailing piece; returns the position.
     /// On failure the file is as it was, as with WriteCard.
     int AppendCard(const TScheda& card);
+    /// Writes `cards` after the last whole card in one go, over any damaged trailing piece;
+    /// returns the first one's position. All of them or none: on failure the file is as it was.
+    int AppendCards(const std::vector<TScheda>& cards);
+    /// Cuts the archive back to its first `count` cards, to take back cards just appended.
+    void CutTo(int count);
     /// Hands every whole card to `visit` in order, then fails if a damaged piece follows them.
     void ReadAllCards(const std::function<void(int position, const TScheda& card)>& visit);
     /// Hands every whole card to `visit` in order; a damaged piece after them is left alone.
