@@ -38,6 +38,7 @@ const QString Pubblica = QStringLiteral("pubblica");
 const QString Help = QStringLiteral("help");
 const QString Importa = QStringLiteral("importa");
 const QString Prova = QStringLiteral("prova");
+const QString Esporta = QStringLiteral("esporta");
 
 // The options that only shape a --stampa.
 const QStringList PrintOptions = {Schede, Copie,   Foglio,     PrimaPosizione, Pdf,   Stampante,
@@ -137,6 +138,13 @@ void SetUp(QCommandLineParser& parser) {
             "com'era), 2 se il file non si legge."),
          Tr("verticali|orizzontali")});
     parser.addOption({Prova, Tr("Con --importa: dice che cosa farebbe e non scrive niente.")});
+    parser.addOption(
+        {Esporta,
+         Tr("Scrive le schede in uso dell'archivio verticali oppure orizzontali, con le loro "
+            "retro-etichette, nella cartella di lavoro .xlsx data dopo l'opzione: i prezzi come "
+            "importi in euro, i testi come testi. Esce con 0 se scritta, 1 se il file non si "
+            "scrive (quello di prima resta intero), 2 se l'archivio non si legge."),
+         Tr("verticali|orizzontali")});
     parser.addOption(
         {Pagine,
          Tr("Scrive nella cartella E-label, come Genera pagine, la pagina di ogni scheda con "
@@ -341,11 +349,12 @@ int RunCommand(const QStringList& arguments, const QDir& programFolder) {
     }
     // Only an import names a file of its own.
     const QStringList positional = parser.positionalArguments();
-    if (!positional.isEmpty() && !(parser.isSet(Importa) && positional.size() == 1))
+    if (!positional.isEmpty() &&
+        !((parser.isSet(Importa) || parser.isSet(Esporta)) && positional.size() == 1))
         return wrong(Tr("Argomento non previsto: %1").arg(positional.join(u' ')));
     // One piece of work at a time.
     QStringList asked;
-    for (const QString& command : {Verifica, Stampa, Pagine, Pubblica, Importa}) {
+    for (const QString& command : {Verifica, Stampa, Pagine, Pubblica, Importa, Esporta}) {
         if (parser.isSet(command))
             asked << command;
     }
@@ -411,6 +420,16 @@ int RunCommand(const QStringList& arguments, const QDir& programFolder) {
     }
     if (parser.isSet(Prova))
         return wrong(Tr("--prova vale solo con --importa."));
+    if (parser.isSet(Esporta)) {
+        const std::optional<Orientation> orientation = OrientationNamed(parser.value(Esporta));
+        if (!orientation)
+            return wrong(Tr("--esporta vuole verticali oppure orizzontali, non \"%1\".")
+                             .arg(parser.value(Esporta)));
+        if (positional.isEmpty())
+            return wrong(Tr("--esporta vuole il file da scrivere dopo l'archivio."));
+        return ExportCommand(programFolder, *orientation,
+                             QDir::current().absoluteFilePath(positional.front()), out, errors);
+    }
     if (parser.isSet(Pagine))
         return GeneratePagesCommand(programFolder, out, errors);
     if (parser.isSet(Pubblica))

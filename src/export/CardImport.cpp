@@ -149,8 +149,21 @@ std::size_t CardIndex(ImportField field) {
     return std::size_t(field);
 }
 
-// An amount as a price list writes it: "12.50 €", "€ 12,5", "1.250,00", "1,250.00", "12";
-// nothing for any other text.
+// A figure of the analysis: a decimal comma or point, nothing else.
+std::optional<double> Figure(const QString& text) {
+    QString bare = text.trimmed();
+    bare.replace(u',', u'.');
+    if (!QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)?$")).match(bare).hasMatch())
+        return std::nullopt;
+    return bare.toDouble();
+}
+
+QString Key(const QString& product, const QString& lot) {
+    return product.trimmed().toLower() + u'\n' + lot.trimmed().toLower();
+}
+
+} // namespace
+
 std::optional<double> PriceAmount(const QString& text) {
     QString bare = text;
     bare.remove(QChar(0x20AC));
@@ -203,21 +216,6 @@ std::optional<double> PriceAmount(const QString& text) {
         return std::nullopt;
     return value;
 }
-
-// A figure of the analysis: a decimal comma or point, nothing else.
-std::optional<double> Figure(const QString& text) {
-    QString bare = text.trimmed();
-    bare.replace(u',', u'.');
-    if (!QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)?$")).match(bare).hasMatch())
-        return std::nullopt;
-    return bare.toDouble();
-}
-
-QString Key(const QString& product, const QString& lot) {
-    return product.trimmed().toLower() + u'\n' + lot.trimmed().toLower();
-}
-
-} // namespace
 
 QString ImportFieldCaption(ImportField field) {
     if (field == ImportField::None)
@@ -328,7 +326,9 @@ ImportPlan PlanImport(const TableRead& table, const std::vector<ImportField>& co
             case ImportField::Ingredienti: {
                 const IngredientsImport read = ImportIngredients(text);
                 back.ingredients = read.list;
-                back.ingredientsTyped = text;
+                // Kept as typed unless the list writes it back the same (an export's own).
+                if (LegacyIngredientsText(read.list) != text)
+                    back.ingredientsTyped = text;
                 if (!read.free.isEmpty())
                     note(field, Tr("il dizionario non conosce %1: resta testo libero.")
                                     .arg(read.free.join(QStringLiteral(", "))));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 /// What a column of an imported table may fill: a field of the card or of its back label.
@@ -53,6 +54,10 @@ QString ImportFieldCaption(ImportField field);
 /// "€" the price, "Etichetta rigo 1" the export's first label line...); letter case, accents,
 /// blanks and punctuation do not count. A field named by two columns goes to the first.
 std::vector<ImportField> MatchColumns(const QStringList& header);
+
+/// An amount as a price list writes it: "12.50 €", "€ 12,5", "1.250,00", "1,250.00", "12";
+/// nothing for any other text.
+std::optional<double> PriceAmount(const QString& text);
 
 /// What to do with a row that cannot go in as it is.
 struct ImportChoices {

@@ -1,8 +1,11 @@
 #include "ImportCommand.h"
 
 #include "CardImport.h"
+#include "ExportGrid.h"
+#include "Workbook.h"
 #include "archive/Archive.h"
 #include "archive/FileError.h"
+#include "archive/Withdrawn.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -90,4 +93,44 @@ int ImportCommand(const QDir& programFolder, Orientation orientation, const QStr
                << '\n';
         return 1;
     }
+}
+
+int ExportCommand(const QDir& programFolder, Orientation orientation, const QString& path,
+                  QTextStream& out, QTextStream& errors) {
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        errors << Tr("--esporta scrive una cartella di lavoro .xlsx: %1 non lo è.").arg(shown)
+               << '\n';
+        return 2;
+    }
+    ExportGrid grid;
+    try {
+        const WithdrawnCards withdrawn = ReadWithdrawn(programFolder, orientation);
+        Archive archive =
+            OpenArchive(ArchivePath(programFolder, orientation), ArchiveAccess::ReadOnly);
+        grid.LoadArchive(archive, withdrawn);
+    } catch (const FileError& error) {
+        errors << Tr("Impossibile leggere %1: %2")
+                      .arg(QDir::toNativeSeparators(error.Path()), error.Reason())
+               << '\n';
+        return 2;
+    }
+    const QString archiveFile = Info(orientation).ArchiveFile;
+    QString error;
+    const bool written = WriteWorkbook(
+        path, Info(orientation).ArchiveFile.section(u'.', 0, 0), grid,
+        [&](int row) {
+            return ReadBackLabel(BackLabelPath(programFolder, orientation, grid.Position(row)))
+                .backLabel;
+        },
+        &error);
+    if (!written) {
+        errors << Tr("Impossibile scrivere %1: %2.").arg(shown, error) << '\n';
+        return 1;
+    }
+    out << (grid.RowCount() == 1
+                ? Tr("%1: 1 scheda nel file %2.").arg(archiveFile, shown)
+                : Tr("%1: %2 schede nel file %3.").arg(archiveFile).arg(grid.RowCount()).arg(shown))
+        << '\n';
+    return 0;
 }

@@ -16,3 +16,10 @@ class QTextStream;
 /// names no known column.
 int ImportCommand(const QDir& programFolder, Orientation orientation, const QString& path,
                   bool trial, QTextStream& out, QTextStream& errors);
+
+/// `brindora --esporta verticali|orizzontali FILE.xlsx`: writes the archive's cards in use (the
+/// withdrawn ones left out) with their back labels as a workbook (WriteWorkbook). Returns 0 when
+/// written, 1 when the file could not be written (an old one stays whole), 2 when the archive
+/// cannot be read or the file is no .xlsx.
+int ExportCommand(const QDir& programFolder, Orientation orientation, const QString& path,
+                  QTextStream& out, QTextStream& errors);

@@ -12,9 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <minizip/unzip.h>
 #include <optional>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 
 namespace {
 
@@ -170,23 +169,59 @@ bool IsDateFormat(int id, const QString& code) {
 
 // ---- zip containers ----
 
-struct Zip {
+// A zip file, read with minizip: the library libxlsxwriter writes workbooks with, so that the
+// program carries one zip library, not two with the same symbols.
+class Zip {
+public:
     explicit Zip(const QString& path)
-        : zip(path) {}
-    QuaZip zip;
+        : file_(unzOpen64(QFile::encodeName(path).constData())) {}
+    ~Zip() {
+        if (file_)
+            unzClose(file_);
+    }
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+
+    QStringList names() const {
+        QStringList names;
+        if (!file_ || unzGoToFirstFile(file_) != UNZ_OK)
+            return names;
+        do {
+            char name[1024];
+            unz_file_info64 info;
+            if (unzGetCurrentFileInfo64(file_, &info, name, sizeof name, nullptr, 0, nullptr, 0) ==
+                UNZ_OK)
+                names << QString::fromUtf8(name);
+        } while (unzGoToNextFile(file_) == UNZ_OK);
+        return names;
+    }
 
     std::optional<QByteArray> entry(const QString& name) {
-        if (!zip.setCurrentFile(name))
+        if (!file_ || unzLocateFile(file_, name.toUtf8().constData(), 1) != UNZ_OK ||
+            unzOpenCurrentFile(file_) != UNZ_OK)
             return std::nullopt;
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        QByteArray bytes = file.readAll();
-        file.close();
-        if (file.getZipError() != UNZ_OK)
+        QByteArray bytes;
+        char buffer[65536];
+        int read = 0;
+        while ((read = unzReadCurrentFile(file_, buffer, sizeof buffer)) > 0) {
+            bytes.append(buffer, read);
+            // A sheet of a winery's wines is small; a bomb of a file is not read to the end.
+            if (bytes.size() > 512 * 1024 * 1024)
+                read = -1;
+            if (read < 0)
+                break;
+        }
+        // The entry's checksum is verified on closing.
+        const int closed = unzCloseCurrentFile(file_);
+        if (read < 0 || closed != UNZ_OK)
             return std::nullopt;
         return bytes;
     }
+
+private:
+    unzFile file_;
 };
 
 QString XmlError(const QString& entry, const QXmlStreamReader& xml) {
@@ -549,12 +584,12 @@ TableRead ReadTable(const QString& path, int sheet) {
     }
     file.close();
     Zip zip(path);
-    if (!zip.zip.open(QuaZip::mdUnzip)) {
+    if (!zip.isOpen()) {
         TableRead read;
-        read.error = Tr("il file compresso non si apre (errore %1)").arg(zip.zip.getZipError());
+        read.error = Tr("il file compresso non si apre");
         return read;
     }
-    const QStringList names = zip.zip.getFileNameList();
+    const QStringList names = zip.names();
     if (names.contains(QStringLiteral("xl/workbook.xml")))
         return ReadXlsx(zip, sheet);
     if (names.contains(QStringLiteral("content.xml")))

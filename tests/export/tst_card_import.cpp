@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -74,6 +75,7 @@ private slots:
     void workbooksMadeByLibreOfficeReadAsTheirCsv();
     void trialSaysWhatWillHappenThenTheImportWritesTheRecords();
     void anImportThatFailsPartWayLeavesTheArchive();
+    void exportedWorkbookReadsBackInLibreOfficeAndInTheImport();
 };
 
 void TestCardImport::csvIsReadAsSpreadsheetsWriteIt_data() {
@@ -311,6 +313,134 @@ void TestCardImport::anImportThatFailsPartWayLeavesTheArchive() {
     QCOMPARE(FileBytes(archive), before);
     QVERIFY(!QFileInfo::exists(
         folder.filePath(QStringLiteral("Retro_Etichette_Verticali/Retro_2.ini"))));
+}
+
+namespace {
+
+// A cell of a flat OpenDocument spreadsheet as LibreOffice saves it: its type, its value and
+// the text it shows.
+struct ShownCell {
+    QString type;
+    QString value;
+    QString text;
+};
+
+std::vector<std::vector<ShownCell>> FlatRows(const QByteArray& fods) {
+    std::vector<std::vector<ShownCell>> rows;
+    QXmlStreamReader xml(fods);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"table-row")
+            rows.emplace_back();
+        else if (xml.isStartElement() && xml.name() == u"table-cell" && !rows.empty()) {
+            const auto attributes = xml.attributes();
+            const int repeat = std::max(
+                1, attributes.value(QLatin1String("table:number-columns-repeated")).toInt());
+            ShownCell cell{attributes.value(QLatin1String("office:value-type")).toString(),
+                           attributes.value(QLatin1String("office:value")).toString(),
+                           {}};
+            // The file is indented: what stands between its elements is no text of the cell.
+            cell.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            for (int i = 0; i < std::min(repeat, 40); ++i)
+                rows.back().push_back(cell);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// The workbook the terminal exports, opened by LibreOffice: texts as texts (a formula's look
+// too), prices as euro amounts, figures as numbers, the header frozen and filtered; imported
+// again into an empty folder it gives the same records and back labels, byte for byte.
+void TestCardImport::exportedWorkbookReadsBackInLibreOfficeAndInTheImport() {
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+    const QString program = folder.filePath(QStringLiteral("brindora"));
+    QVERIFY(QFile::copy(QStringLiteral(BRINDORA_EXECUTABLE), program));
+    CardBytes first = Card("Rosso di Collina", "Cantina Gelsi", "L24", "12,50");
+    first[Note] = "=SOMMA(A1:A2)";
+    first[Cima] = "+39 045 123456";
+    const CardBytes second = Card("Ros\xE9 del Vigneto", "Gelsi", "007", "8,00");
+    const QByteArray archive = Stored(first) + Stored(second);
+    QVERIFY(WriteBytes(folder.filePath(QStringLiteral("Etichette_Verticali.pro")), archive));
+    const QByteArray back = "[Retro]\nIngredienti=uve, solfiti\nTestoLibero=\n\n[Analisi]\n"
+                            "Alcol=13.5\nZuccheri=\nAcidita=\nGlicerolo=\n\n[Nutrizione]\n"
+                            "EnergiaKJ=\nEnergiaKcal=\nGrassi=\nSaturi=\nCarboidrati=\n"
+                            "Zuccheri=\nProteine=\nSale=\n\n[Imballaggio]\nBottiglia=GL 71\n"
+                            "Tappo=\nCapsula=\nGabbietta=\nEtichetta=\n\n[Codici]\n"
+                            "EAN=8001234567897\nStampaEAN=0\nELabel=0\nBottiglie=3000\n";
+    QVERIFY(
+        WriteBytes(folder.filePath(QStringLiteral("Retro_Etichette_Verticali/Retro_1.ini")), back));
+    ProgramRun run = RunProgram(
+        program,
+        {QStringLiteral("--esporta"), QStringLiteral("verticali"), QStringLiteral("vini.xlsx")},
+        NoDisplay(runtime.path()), folder.path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out,
+             QStringLiteral("Etichette_Verticali.pro: 2 schede nel file %1.\n")
+                 .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("vini.xlsx")))));
+    QCOMPARE(run.exitCode, 0);
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (!soffice.isEmpty()) {
+        run = RunProgram(soffice, {QStringLiteral("-env:UserInstallation=file://") +
+                                       folder.filePath(QStringLiteral("lo")),
+                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                   QStringLiteral("fods"), QStringLiteral("--outdir"),
+                                   folder.path(), folder.filePath(QStringLiteral("vini.xlsx"))});
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray fods = FileBytes(folder.filePath(QStringLiteral("vini.fods")));
+        const auto rows = FlatRows(fods);
+        QVERIFY(rows.size() >= 3);
+        const auto at = [&rows](int row, int column) {
+            return rows[std::size_t(row)][std::size_t(column)];
+        };
+        QCOMPARE(at(0, 0).text, QStringLiteral("Prodotto"));
+        QCOMPARE(at(0, 16).text, QStringLiteral("Alcol % vol"));
+        // Texts stay texts, even those that look like a formula or a number.
+        QCOMPARE(at(1, 4).type, QStringLiteral("string"));
+        QCOMPARE(at(1, 4).text, QStringLiteral("+39 045 123456"));
+        QCOMPARE(at(1, 13).type, QStringLiteral("string"));
+        QCOMPARE(at(1, 13).text, QStringLiteral("=SOMMA(A1:A2)"));
+        QCOMPARE(at(2, 2).type, QStringLiteral("string"));
+        QCOMPARE(at(2, 2).text, QStringLiteral("007"));
+        QCOMPARE(at(2, 0).text, QStringLiteral("Rosé del Vigneto"));
+        // The price an amount in euro with two decimals; one that is no amount, as written.
+        QVERIFY2(at(1, 3).type == u"float" || at(1, 3).type == u"currency",
+                 qPrintable(at(1, 3).type));
+        QCOMPARE(at(1, 3).value, QStringLiteral("12.5"));
+        QVERIFY2(at(1, 3).text.contains(QStringLiteral("12")) &&
+                     at(1, 3).text.contains(QStringLiteral("50")) &&
+                     at(1, 3).text.contains(QChar(0x20AC)),
+                 qPrintable(at(1, 3).text));
+        QCOMPARE(at(2, 3).value, QStringLiteral("8"));
+        QCOMPARE(at(1, 16).type, QStringLiteral("float"));
+        QCOMPARE(at(1, 16).value, QStringLiteral("13.5"));
+        QCOMPARE(at(1, 20).type, QStringLiteral("string"));
+        QCOMPARE(at(1, 20).text, QStringLiteral("8001234567897"));
+        QCOMPARE(at(1, 26).value, QStringLiteral("3000"));
+        // The header's filter buttons shown (LibreOffice without a window keeps no frozen rows).
+        QVERIFY(fods.contains("table:display-filter-buttons=\"true\""));
+    }
+
+    // Imported again, the same cards and back labels.
+    QTemporaryDir again;
+    QVERIFY(QFile::copy(program, again.filePath(QStringLiteral("brindora"))));
+    run = RunProgram(again.filePath(QStringLiteral("brindora")),
+                     {QStringLiteral("--importa"), QStringLiteral("verticali"),
+                      folder.filePath(QStringLiteral("vini.xlsx"))},
+                     NoDisplay(runtime.path()), again.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.endsWith(QStringLiteral("Etichette_Verticali.pro: 2 schede da aggiungere.\n"
+                                             "Etichette_Verticali.pro: aggiunte le schede da 1 a "
+                                             "2.\n")),
+             qPrintable(run.out));
+    QCOMPARE(FileBytes(again.filePath(QStringLiteral("Etichette_Verticali.pro"))), archive);
+    QCOMPARE(FileBytes(again.filePath(QStringLiteral("Retro_Etichette_Verticali/Retro_1.ini"))),
+             back);
+    QVERIFY(!QFileInfo::exists(
+        again.filePath(QStringLiteral("Retro_Etichette_Verticali/Retro_2.ini"))));
 }
 
 QTEST_GUILESS_MAIN(TestCardImport)
