@@ -1,10 +1,13 @@
 #include "ExpEtichette.h"
 
 #include "ExportGrid.h"
+#include "ImportaSchede.h"
 #include "Spreadsheet.h"
+#include "Workbook.h"
 #include "archive/Archive.h"
 #include "archive/FileError.h"
 #include "archive/Withdrawn.h"
+#include "backlabel/BackLabel.h"
 #include "help/Guida.h"
 #include "widgets/Artwork.h"
 #include "widgets/FixedDialog.h"
@@ -12,9 +15,14 @@
 #include "widgets/Picture.h"
 #include "widgets/Shape.h"
 
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QShowEvent>
 #include <QTableView>
@@ -101,7 +109,7 @@ ExpEtichette::ExpEtichette(Orientation orientation, const QDir& programFolder, Q
     grid_ = new ExportGrid(this);
     grdRecords_ = new QTableView(panel);
     grdRecords_->setObjectName(QStringLiteral("grdRecords"));
-    grdRecords_->setGeometry(8, 80, 821, 409);
+    grdRecords_->setGeometry(8, 80, 821, 377);
     grdRecords_->setModel(grid_);
     grdRecords_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -130,6 +138,28 @@ ExpEtichette::ExpEtichette(Orientation orientation, const QDir& programFolder, Q
         part->installEventFilter(this);
         backgrounds_.insert(part);
     }
+
+    // The format of the file the export writes, and the import, under the grid.
+    auto* lblFormato = new QLabel(tr("Formato:"), panel);
+    lblFormato->setObjectName(QStringLiteral("lblFormato"));
+    lblFormato->setGeometry(10, 463, 60, 24);
+    cboFormato_ = new QComboBox(panel);
+    cboFormato_->setObjectName(QStringLiteral("cboFormato"));
+    cboFormato_->setGeometry(72, 462, 330, 26);
+    cboFormato_->addItem(tr("Excel .xls (le schede, come sempre)"));
+    cboFormato_->addItem(tr("Cartella di lavoro .xlsx (con le retro-etichette)"));
+    hints_[cboFormato_] = tr("Il formato del file che l'esportazione scrive nella cartella del "
+                             "programma.");
+    cboFormato_->setMouseTracking(true);
+    cboFormato_->installEventFilter(this);
+    auto* btnImporta = new QPushButton(tr("Importa…"), panel);
+    btnImporta->setObjectName(QStringLiteral("btnImporta"));
+    btnImporta->setGeometry(689, 461, 140, 28);
+    btnImporta->setAutoDefault(false);
+    hints_[btnImporta] = tr("Aggiunge all'archivio le schede di un file CSV, .xlsx o .ods.");
+    btnImporta->setMouseTracking(true);
+    btnImporta->installEventFilter(this);
+    connect(btnImporta, &QPushButton::clicked, this, &ExpEtichette::btnImportaClick);
 
     shape("shpInfo", QRect(8, 493, 821, 32), SlateBlue);
     panInfo_ = new QLabel(tr("Esportazione archivio in Microsoft Excel."), panel);
@@ -209,9 +239,25 @@ void ExpEtichette::cmdEsportaClick() {
                             "seconda del numero di schede presenti in archivio.\r\n\r\n"
                             "Si vuole esportare i dati adesso?")))
         return;
+    const bool workbook = cboFormato_->currentIndex() == 1;
+    const QString written = workbook ? WorkbookPath(programFolder_, orientation_)
+                                     : SpreadsheetPath(programFolder_, orientation_);
     try {
         const WaitCursor busy;
-        WriteSpreadsheet(programFolder_, orientation_, *grid_);
+        if (workbook) {
+            QString error;
+            if (!WriteWorkbook(
+                    written, QFileInfo(written).completeBaseName(), *grid_,
+                    [this](int row) {
+                        return ReadBackLabel(
+                                   BackLabelPath(programFolder_, orientation_, grid_->Position(row)))
+                            .backLabel;
+                    },
+                    &error))
+                throw FileError(written, error);
+        } else {
+            WriteSpreadsheet(programFolder_, orientation_, *grid_);
+        }
     } catch (const FolderError& error) {
         // The new file is written beside the old one first, so a folder that takes no new file
         // stops the export even where the old file could be overwritten: no spreadsheet
@@ -247,9 +293,47 @@ void ExpEtichette::cmdEsportaClick() {
     question += QStringLiteral("\r\n\r\n") + tr("Si vuole aprire il file di Excel?");
     if (!AskConfirmation(this, question))
         return;
-    const QString spreadsheet =
-        QDir::toNativeSeparators(SpreadsheetPath(programFolder_, orientation_));
+    const QString spreadsheet = QDir::toNativeSeparators(written);
     OpenOrTell(this, u'"' + spreadsheet + u'"', spreadsheet);
+}
+
+void ExpEtichette::btnImportaClick() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Importa schede"), QDir::homePath(),
+        tr("Fogli di calcolo (*.csv *.txt *.xlsx *.ods);;Tutti i file (*)"));
+    if (path.isEmpty())
+        return;
+    TableRead table = ReadTable(path);
+    // A workbook of several sheets: the one the wines are on.
+    if (table.error.isEmpty() && table.sheets.size() > 1) {
+        bool ok = false;
+        const QString sheet =
+            QInputDialog::getItem(this, tr("Importa schede"),
+                                  tr("Il file ha più fogli: da quale si importa?"), table.sheets,
+                                  0, false, &ok);
+        if (!ok)
+            return;
+        table = ReadTable(path, int(table.sheets.indexOf(sheet)));
+    }
+    if (!table.error.isEmpty()) {
+        ShowMessage(this, MessageKind::Error,
+                    tr("Errore: il file %1 non si legge (%2).")
+                        .arg(QDir::toNativeSeparators(path), table.error));
+        return;
+    }
+    if (table.rows.size() < 2) {
+        ShowMessage(this, MessageKind::Warning,
+                    tr("Attenzione: il file %1 non ha righe da importare dopo la prima, che nomina "
+                       "le colonne.")
+                        .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    ImportaSchede frmImporta(orientation_, programFolder_, path, std::move(table), this);
+    if (frmImporta.exec() == QDialog::Accepted && frmImporta.added() > 0) {
+        // The grid shows the archive as it now is.
+        unreadable_.reset();
+        FormShow();
+    }
 }
 
 void ExpEtichette::cmdGuidaClick() {

@@ -66,6 +66,12 @@ QString LxwReason(lxw_error error) {
 
 } // namespace
 
+QString WorkbookPath(const QDir& programFolder, Orientation orientation) {
+    QString path = SpreadsheetPath(programFolder, orientation);
+    path.chop(4); // ".xls"
+    return path + QStringLiteral(".xlsx");
+}
+
 bool WriteWorkbook(const QString& path, const QString& sheet, const ExportRows& rows,
                    const std::function<BackLabel(int row)>& backLabel, QString* error) {
     // libxlsxwriter writes a file by its name when the workbook closes: it goes to a folder of

@@ -3,8 +3,13 @@
 #include "Spreadsheet.h"
 #include "backlabel/BackLabel.h"
 
+#include <QDir>
 #include <QString>
 #include <functional>
+
+/// The workbook the export screen writes for an orientation in the program folder:
+/// `Etichette_Verticali.xlsx` or `Etichette_Orizzontali.xlsx`.
+QString WorkbookPath(const QDir& programFolder, Orientation orientation);
 
 /// Writes an Office Open XML workbook (.xlsx, through libxlsxwriter) at `path` with one sheet
 /// named `sheet`: the header row (the card's columns as the .xls export names them, then the

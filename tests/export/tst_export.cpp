@@ -6,6 +6,7 @@
 #include "archive/Orientation.h"
 #include "editor/Editor.h"
 #include "export/ExportGrid.h"
+#include "export/TableFile.h"
 #include "platform/OpenURL.h"
 #include "support/ModalBoxes.h"
 #include "support/PrintDialogs.h"
@@ -15,6 +16,12 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QDialog>
 #include <QFile>
 #include <QFileDevice>
@@ -230,6 +237,8 @@ private slots:
     void exportThatCannotBeWrittenSaysSoAndTheScreenGoesOn();
     void statusLineFollowsThePointer();
     void eachOpeningReadsTheArchiveAfresh();
+    void workbookWithTheBackLabelsIsWrittenWhenChosen();
+    void importShowsWhatWillHappenThenAddsTheCards();
 
 private:
     QString ArchivePath() const { return folder_.filePath(archiveFile_); }
@@ -385,7 +394,8 @@ void TestExport::lookOfTheScreen() {
             {"shpSfondo", QRect(8, 8, 821, 65)},    {"imgLogo", QRect(13, 13, 505, 55)},
             {"icoHand", QRect(528, 32, 31, 25)},    {"cmdEsporta", QRect(566, 15, 49, 50)},
             {"cmdGuida", QRect(670, 13, 50, 55)},   {"cmdEsci", QRect(766, 15, 40, 50)},
-            {"grdRecords", QRect(8, 80, 821, 409)}, {"shpInfo", QRect(8, 493, 821, 32)},
+            {"grdRecords", QRect(8, 80, 821, 377)}, {"shpInfo", QRect(8, 493, 821, 32)},
+            {"cboFormato", QRect(72, 462, 330, 26)},  {"btnImporta", QRect(689, 461, 140, 28)},
         };
         for (const auto& [name, place] : places) {
             auto* control = panContainer->findChild<QWidget*>(QLatin1String(name));
@@ -829,4 +839,121 @@ void TestExport::eachOpeningReadsTheArchiveAfresh() {
 }
 
 QTEST_MAIN(TestExport)
+// The format chosen from the keyboard: a real workbook beside the archive, the back labels'
+// columns after the card's, the price an amount.
+void TestExport::workbookWithTheBackLabelsIsWrittenWhenChosen() {
+    WriteArchive(ThreeCards());
+    QString workbook = ExportPath();
+    workbook.replace(QStringLiteral(".xls"), QStringLiteral(".xlsx"));
+    OpenScreen([&](const Screen& screen) {
+        auto* format = screen.window->findChild<QComboBox*>(QStringLiteral("cboFormato"));
+        QVERIFY(format);
+        QCOMPARE(format->currentText(), QStringLiteral("Excel .xls (le schede, come sempre)"));
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Down);
+        QCOMPARE(format->currentText(),
+                 QStringLiteral("Cartella di lavoro .xlsx (con le retro-etichette)"));
+        AnswerNextBox(QMessageBox::Yes);
+        AnswerNextBox(QMessageBox::No);
+        QTest::mouseClick(screen.cmdEsporta, Qt::LeftButton);
+        QCOMPARE(TakeBoxes().size(), 2);
+        QTest::mouseClick(screen.cmdEsci, Qt::LeftButton);
+    });
+    QVERIFY(!QFile::exists(ExportPath()));
+    const TableRead read = ReadTable(workbook);
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.rows.size(), std::size_t(3)); // the empty card's row is blank
+    QCOMPARE(read.rows[0].mid(0, 4), (QStringList{"Prodotto", "Imbottigliatore", "Lotto", "Prezzo"}));
+    QCOMPARE(read.rows[0].last(), QStringLiteral("Bottiglie del lotto"));
+    QCOMPARE(read.rows[2][0], QStringLiteral("Moscato"));
+    QCOMPARE(read.rows[2][3], QStringLiteral("7")); // "7,00" as an amount
+}
+
+// A CSV file chosen through the file dialog: the screen shows the columns as matched, a
+// column put into another field from the keyboard, the first rows as cards and the report;
+// duplicates are added once asked; the cards go into the archive and the grid.
+void TestExport::importShowsWhatWillHappenThenAddsTheCards() {
+    WriteArchive({});
+    const QString csv = folder_.filePath(QStringLiteral("vini.csv"));
+    // windows-1252, as a spreadsheet on an Italian Windows saves it.
+    WriteFile(csv, "Vino;Lotto;Prezzo;Colore\r\nRos\xE9 di Collina;L1;12,5;rosso\r\n"
+                   "Bianco;L2;su richiesta;bianco\r\nRos\xE9 di Collina;L1;9;rosato\r\n");
+    QString report;
+    QString preview;
+    OpenScreen([&](const Screen& screen) {
+        modal_->onNextModal([&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                : nullptr;
+            if (!name) {
+                window->close();
+                return;
+            }
+            QTest::keyClicks(name, csv);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        modal_->onNextModal([&](QWidget* window) {
+            const CloseWhenDone close{window};
+            QCOMPARE(window->objectName(), QStringLiteral("frmImporta"));
+            QCOMPARE(window->windowTitle(), QStringLiteral("Importa schede - vini.csv"));
+            auto* colour = window->findChild<QComboBox*>(QStringLiteral("cboCampo4"));
+            auto* price = window->findChild<QComboBox*>(QStringLiteral("cboCampo3"));
+            QVERIFY(colour && price);
+            QCOMPARE(price->currentText(), QStringLiteral("Prezzo"));
+            QCOMPARE(colour->currentText(), QStringLiteral("(non importare)"));
+            // The colour goes into the notes.
+            colour->setFocus();
+            QTest::keyClicks(colour, QStringLiteral("Note"));
+            QCOMPARE(colour->currentText(), QStringLiteral("Note"));
+            auto* duplicates = window->findChild<QCheckBox*>(QStringLiteral("chkDoppioni"));
+            duplicates->setFocus();
+            QTest::keyClick(duplicates, Qt::Key_Space);
+            QVERIFY(duplicates->isChecked());
+            report = window->findChild<QPlainTextEdit*>(QStringLiteral("txtResoconto"))
+                         ->toPlainText();
+            auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblAnteprima"));
+            for (int column = 0; column < table->columnCount(); ++column)
+                preview += table->horizontalHeaderItem(column)->text() + u'=' +
+                           (table->item(0, column) ? table->item(0, column)->text() : QString()) +
+                           u' ';
+            const QString shots = qEnvironmentVariable("BRINDORA_SCREENSHOTS");
+            if (!shots.isEmpty())
+                window->grab().save(shots + QStringLiteral("/frmImporta.png"));
+            auto* import = window->findChild<QPushButton*>(QStringLiteral("btnImporta"));
+            QCOMPARE(import->text(), QStringLiteral("Importa 2 schede"));
+            QTest::mouseClick(import, Qt::LeftButton);
+        });
+        QTest::mouseClick(screen.window->findChild<QPushButton*>(QStringLiteral("btnImporta")),
+                          Qt::LeftButton);
+        QCOMPARE(screen.Model()->rowCount(), 2);
+        QTest::mouseClick(screen.cmdEsci, Qt::LeftButton);
+    });
+    QCOMPARE(report, QStringLiteral("%1: 2 schede da aggiungere, 1 riga lasciata fuori.\n"
+                                    "Riga 3, Prezzo: \"su richiesta\" non è un importo: la riga "
+                                    "resta fuori.\n"
+                                    "Riga 4: stessi prodotto e lotto della riga 2: aggiunta lo "
+                                    "stesso.")
+                         .arg(archiveFile_));
+    QCOMPARE(preview, QStringLiteral("Esito=entra Prodotto=Rosé di Collina Lotto=L1 "
+                                     "Prezzo=12,50 Note=rosso "));
+    QCOMPARE(TakeBoxes(), (QList<ModalBox>{InformationBox(
+                              QStringLiteral("Sono state aggiunte 2 schede all'archivio, dalla 1 "
+                                             "alla 2."))}));
+    // Byte by byte: the texts in windows-1252, zeros after them.
+    const auto stored = [](const QByteArray& product, const QByteArray& lot,
+                           const QByteArray& price, const QByteArray& note) {
+        QByteArray record(2735, '\0');
+        const std::pair<int, QByteArray> fields[] = {
+            {Offsets[Prodotto], product}, {Offsets[Lotto], lot}, {Offsets[Prezzo], price},
+            {Offsets[Note], note}};
+        for (const auto& [offset, text] : fields) {
+            record[offset] = char(text.size());
+            record.replace(offset + 1, text.size(), text);
+        }
+        return record;
+    };
+    QCOMPARE(ReadFile(ArchivePath()), stored("Ros\xE9 di Collina", "L1", "12,50", "rosso") +
+                                          stored("Ros\xE9 di Collina", "L1", "9,00", "rosato"));
+}
+
 #include "tst_export.moc"
