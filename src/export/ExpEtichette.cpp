@@ -22,8 +22,8 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
 
@@ -249,8 +249,8 @@ void ExpEtichette::cmdEsportaClick() {
             if (!WriteWorkbook(
                     written, QFileInfo(written).completeBaseName(), *grid_,
                     [this](int row) {
-                        return ReadBackLabel(
-                                   BackLabelPath(programFolder_, orientation_, grid_->Position(row)))
+                        return ReadBackLabel(BackLabelPath(programFolder_, orientation_,
+                                                           grid_->Position(row)))
                             .backLabel;
                     },
                     &error))
@@ -307,10 +307,9 @@ void ExpEtichette::btnImportaClick() {
     // A workbook of several sheets: the one the wines are on.
     if (table.error.isEmpty() && table.sheets.size() > 1) {
         bool ok = false;
-        const QString sheet =
-            QInputDialog::getItem(this, tr("Importa schede"),
-                                  tr("Il file ha più fogli: da quale si importa?"), table.sheets,
-                                  0, false, &ok);
+        const QString sheet = QInputDialog::getItem(
+            this, tr("Importa schede"), tr("Il file ha più fogli: da quale si importa?"),
+            table.sheets, 0, false, &ok);
         if (!ok)
             return;
         table = ReadTable(path, int(table.sheets.indexOf(sheet)));

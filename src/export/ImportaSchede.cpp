@@ -69,17 +69,18 @@ ImportaSchede::ImportaSchede(Orientation orientation, const QDir& programFolder,
         if (QFileInfo::exists(ArchivePath(programFolder, orientation))) {
             Archive archive =
                 OpenArchive(ArchivePath(programFolder, orientation), ArchiveAccess::ReadOnly);
-            archive.ReadAllCards(
-                [this](int, const TScheda& card) { existing_.push_back(card); });
+            archive.ReadAllCards([this](int, const TScheda& card) { existing_.push_back(card); });
         }
     } catch (const FileError&) {
     }
 
     auto* lblFile = new QLabel(this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
-    QString about = tr("%1 (%2), righe: %3")
+    const int rows = std::max(0, int(table_.rows.size()) - 1);
+    QString about = (rows == 1 ? tr("%1 (%2): 1 riga dopo quella dei nomi")
+                               : tr("%1 (%2): %3 righe dopo quella dei nomi"))
                         .arg(QDir::toNativeSeparators(path), table_.kind)
-                        .arg(std::max(0, int(table_.rows.size()) - 1));
+                        .arg(rows);
     if (table_.sheets.size() > 1)
         about += tr(", foglio \"%1\"").arg(table_.sheets.value(table_.sheet));
     lblFile->setText(about);
@@ -208,8 +209,8 @@ void ImportaSchede::Replan() {
         const int row = r + 2;
         const auto card = std::find_if(plan_.cards.begin(), plan_.cards.end(),
                                        [row](const ImportedCard& c) { return c.row == row; });
-        auto* outcome = new QTableWidgetItem(card != plan_.cards.end() ? tr("entra")
-                                                                       : tr("resta fuori"));
+        auto* outcome =
+            new QTableWidgetItem(card != plan_.cards.end() ? tr("entra") : tr("resta fuori"));
         if (card == plan_.cards.end())
             outcome->setForeground(QColor(0xB0, 0x20, 0x20));
         tblAnteprima_->setItem(r, 0, outcome);
@@ -237,12 +238,11 @@ void ImportaSchede::btnImportaClick() {
         QGuiApplication::restoreOverrideCursor();
         added_ = count;
         ShowMessage(this, MessageKind::Information,
-                    count == 1
-                        ? tr("È stata aggiunta la scheda %1 all'archivio.").arg(first)
-                        : tr("Sono state aggiunte %1 schede all'archivio, dalla %2 alla %3.")
-                              .arg(count)
-                              .arg(first)
-                              .arg(first + count - 1));
+                    count == 1 ? tr("È stata aggiunta la scheda %1 all'archivio.").arg(first)
+                               : tr("Sono state aggiunte %1 schede all'archivio, dalla %2 alla %3.")
+                                     .arg(count)
+                                     .arg(first)
+                                     .arg(first + count - 1));
         accept();
     } catch (const FileError& error) {
         QGuiApplication::restoreOverrideCursor();

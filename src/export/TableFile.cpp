@@ -31,17 +31,17 @@ bool Blank(const QStringList& row) {
 
 QString Decoded(const QByteArray& bytes, QString* kind) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        *kind = QStringLiteral("CSV (UTF-8)");
+        *kind = QStringLiteral("CSV in UTF-8");
         return QString::fromUtf8(bytes.mid(3));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
-        *kind = QStringLiteral("CSV (UTF-8)");
+        *kind = QStringLiteral("CSV in UTF-8");
         return text;
     }
     // Not UTF-8: the code page of spreadsheets saved on Western-European Windows.
-    *kind = QStringLiteral("CSV (windows-1252)");
+    *kind = QStringLiteral("CSV in windows-1252");
     return FromAnsi(bytes);
 }
 

@@ -11,7 +11,7 @@ struct TableRead {
     QStringList sheets;
     int sheet = 0;
     std::vector<QStringList> rows;
-    /// What the file is read as: "CSV (UTF-8)", "CSV (windows-1252)", "xlsx", "ods".
+    /// What the file is read as: "CSV in UTF-8", "CSV in windows-1252", "xlsx", "ods".
     QString kind;
     /// Why it could not be read; empty when it was.
     QString error;

@@ -10,8 +10,13 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <clocale>
 #include <vector>
 #include <xlsxwriter.h>
+
+#if defined(Q_OS_UNIX)
+#include <locale.h>
+#endif
 
 namespace {
 
@@ -60,6 +65,36 @@ Cell BackCell(const BackLabel& back, ImportField field) {
     }
 }
 
+// libxlsxwriter writes numbers with the C library's printf, which follows the process's
+// LC_NUMERIC: on an Italian desktop "12,5", which no spreadsheet reads as a number. This thread
+// writes them in the C locale while the workbook is made.
+class CNumbers {
+public:
+    CNumbers() {
+#if defined(Q_OS_UNIX)
+        c_ = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+        if (c_)
+            previous_ = uselocale(c_);
+#endif
+    }
+    ~CNumbers() {
+#if defined(Q_OS_UNIX)
+        if (c_) {
+            uselocale(previous_);
+            freelocale(c_);
+        }
+#endif
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+#if defined(Q_OS_UNIX)
+    locale_t c_ = locale_t(0);
+    locale_t previous_ = locale_t(0);
+#endif
+};
+
 QString LxwReason(lxw_error error) {
     return QString::fromUtf8(lxw_strerror(error));
 }
@@ -82,6 +117,7 @@ bool WriteWorkbook(const QString& path, const QString& sheet, const ExportRows& 
         return false;
     }
     const QByteArray temporary = QFile::encodeName(folder.filePath(QStringLiteral("b.xlsx")));
+    const CNumbers numbers;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go out as they are written
     const QByteArray tmpdir = QFile::encodeName(folder.path());

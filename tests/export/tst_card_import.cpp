@@ -86,21 +86,21 @@ void TestCardImport::csvIsReadAsSpreadsheetsWriteIt_data() {
                       {QStringLiteral("Rosé"), QStringLiteral("L 1")}};
     QTest::newRow("semicolons, UTF-8 with BOM")
         << QByteArray("\xEF\xBB\xBFVino;Lotto\r\nRos\xC3\xA9;L 1\r\n") << two
-        << QStringLiteral("CSV (UTF-8)");
+        << QStringLiteral("CSV in UTF-8");
     QTest::newRow("commas, UTF-8 without BOM, no line end at the end")
-        << QByteArray("Vino,Lotto\nRos\xC3\xA9,L 1") << two << QStringLiteral("CSV (UTF-8)");
+        << QByteArray("Vino,Lotto\nRos\xC3\xA9,L 1") << two << QStringLiteral("CSV in UTF-8");
     QTest::newRow("tabs, windows-1252") << QByteArray("Vino\tLotto\r\nRos\xE9\tL 1\r\n") << two
-                                        << QStringLiteral("CSV (windows-1252)");
+                                        << QStringLiteral("CSV in windows-1252");
     QTest::newRow("the header's separator wins over commas in the data")
         << QByteArray("Vino;Prezzo\n\"Rosso, secco\";12,50\n")
         << Rows{{QStringLiteral("Vino"), QStringLiteral("Prezzo")},
                 {QStringLiteral("Rosso, secco"), QStringLiteral("12,50")}}
-        << QStringLiteral("CSV (UTF-8)");
+        << QStringLiteral("CSV in UTF-8");
     QTest::newRow("quotes doubled, separators and line breaks inside, blank lines left out")
         << QByteArray("A;B\r\n\r\n\"Il \"\"Gelso\"\"; rosso\";\"due\r\nrighe\"\r\n;;\r\n")
         << Rows{{QStringLiteral("A"), QStringLiteral("B")},
                 {QStringLiteral("Il \"Gelso\"; rosso"), QStringLiteral("due\nrighe")}}
-        << QStringLiteral("CSV (UTF-8)");
+        << QStringLiteral("CSV in UTF-8");
 }
 
 void TestCardImport::csvIsReadAsSpreadsheetsWriteIt() {
@@ -249,7 +249,7 @@ void TestCardImport::trialSaysWhatWillHappenThenTheImportWritesTheRecords() {
     };
     const QString report =
         QStringLiteral(
-            "%1 (CSV (UTF-8)): colonne Vino → Prodotto, Cantina → Imbottigliatore, Lotto → "
+            "%1 (CSV in UTF-8): colonne Vino → Prodotto, Cantina → Imbottigliatore, Lotto → "
             "Lotto, Prezzo € → Prezzo, Colore (non importata), Alcol % vol → Alcol % vol, "
             "Ingredienti → Ingredienti.\n"
             "Etichette_Verticali.pro: 4 schede da aggiungere, 2 righe lasciate fuori.\n"

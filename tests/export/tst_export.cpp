@@ -18,19 +18,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QDialog>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -391,11 +391,11 @@ void TestExport::lookOfTheScreen() {
                  "panContainer is not centred");
 
         const QList<std::pair<const char*, QRect>> places = {
-            {"shpSfondo", QRect(8, 8, 821, 65)},    {"imgLogo", QRect(13, 13, 505, 55)},
-            {"icoHand", QRect(528, 32, 31, 25)},    {"cmdEsporta", QRect(566, 15, 49, 50)},
-            {"cmdGuida", QRect(670, 13, 50, 55)},   {"cmdEsci", QRect(766, 15, 40, 50)},
-            {"grdRecords", QRect(8, 80, 821, 377)}, {"shpInfo", QRect(8, 493, 821, 32)},
-            {"cboFormato", QRect(72, 462, 330, 26)},  {"btnImporta", QRect(689, 461, 140, 28)},
+            {"shpSfondo", QRect(8, 8, 821, 65)},     {"imgLogo", QRect(13, 13, 505, 55)},
+            {"icoHand", QRect(528, 32, 31, 25)},     {"cmdEsporta", QRect(566, 15, 49, 50)},
+            {"cmdGuida", QRect(670, 13, 50, 55)},    {"cmdEsci", QRect(766, 15, 40, 50)},
+            {"grdRecords", QRect(8, 80, 821, 377)},  {"shpInfo", QRect(8, 493, 821, 32)},
+            {"cboFormato", QRect(72, 462, 330, 26)}, {"btnImporta", QRect(689, 461, 140, 28)},
         };
         for (const auto& [name, place] : places) {
             auto* control = panContainer->findChild<QWidget*>(QLatin1String(name));
@@ -863,7 +863,8 @@ void TestExport::workbookWithTheBackLabelsIsWrittenWhenChosen() {
     const TableRead read = ReadTable(workbook);
     QCOMPARE(read.error, QString());
     QCOMPARE(read.rows.size(), std::size_t(3)); // the empty card's row is blank
-    QCOMPARE(read.rows[0].mid(0, 4), (QStringList{"Prodotto", "Imbottigliatore", "Lotto", "Prezzo"}));
+    QCOMPARE(read.rows[0].mid(0, 4),
+             (QStringList{"Prodotto", "Imbottigliatore", "Lotto", "Prezzo"}));
     QCOMPARE(read.rows[0].last(), QStringLiteral("Bottiglie del lotto"));
     QCOMPARE(read.rows[2][0], QStringLiteral("Moscato"));
     QCOMPARE(read.rows[2][3], QStringLiteral("7")); // "7,00" as an amount
@@ -883,8 +884,8 @@ void TestExport::importShowsWhatWillHappenThenAddsTheCards() {
     OpenScreen([&](const Screen& screen) {
         modal_->onNextModal([&](QWidget* window) {
             auto* dialog = qobject_cast<QFileDialog*>(window);
-            auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                                : nullptr;
+            auto* name =
+                dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
             if (!name) {
                 window->close();
                 return;
@@ -909,8 +910,8 @@ void TestExport::importShowsWhatWillHappenThenAddsTheCards() {
             duplicates->setFocus();
             QTest::keyClick(duplicates, Qt::Key_Space);
             QVERIFY(duplicates->isChecked());
-            report = window->findChild<QPlainTextEdit*>(QStringLiteral("txtResoconto"))
-                         ->toPlainText();
+            report =
+                window->findChild<QPlainTextEdit*>(QStringLiteral("txtResoconto"))->toPlainText();
             auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblAnteprima"));
             for (int column = 0; column < table->columnCount(); ++column)
                 preview += table->horizontalHeaderItem(column)->text() + u'=' +
@@ -943,9 +944,10 @@ void TestExport::importShowsWhatWillHappenThenAddsTheCards() {
     const auto stored = [](const QByteArray& product, const QByteArray& lot,
                            const QByteArray& price, const QByteArray& note) {
         QByteArray record(2735, '\0');
-        const std::pair<int, QByteArray> fields[] = {
-            {Offsets[Prodotto], product}, {Offsets[Lotto], lot}, {Offsets[Prezzo], price},
-            {Offsets[Note], note}};
+        const std::pair<int, QByteArray> fields[] = {{Offsets[Prodotto], product},
+                                                     {Offsets[Lotto], lot},
+                                                     {Offsets[Prezzo], price},
+                                                     {Offsets[Note], note}};
         for (const auto& [offset, text] : fields) {
             record[offset] = char(text.size());
             record.replace(offset + 1, text.size(), text);
