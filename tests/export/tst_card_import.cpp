@@ -71,6 +71,8 @@ private slots:
     void columnsAreMatchedByTheirNames();
     void pricesAreAmountsOrLeftOut_data();
     void pricesAreAmountsOrLeftOut();
+    void whatCannotGoInAsItIsIsSaid_data();
+    void whatCannotGoInAsItIsIsSaid();
     void workbooksMadeByLibreOfficeReadAsTheirCsv_data();
     void workbooksMadeByLibreOfficeReadAsTheirCsv();
     void trialSaysWhatWillHappenThenTheImportWritesTheRecords();
@@ -187,6 +189,54 @@ void TestCardImport::pricesAreAmountsOrLeftOut() {
     }
     QCOMPARE(plan.cards.size(), std::size_t(1));
     QCOMPARE(LoadText(plan.cards.front().card.Prezzo), stored);
+}
+
+void TestCardImport::whatCannotGoInAsItIsIsSaid_data() {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("cut"); // ImportChoices::cutTooLong
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("leftOut");
+    QTest::newRow("a character windows-1252 lacks, as the editor says")
+        << "Imbottigliatore" << QStringLiteral("Cantina \u2264 Gelsi") << true
+        << QStringLiteral("Riga 2, Imbottigliatore: i caratteri \u2264 non possono essere "
+                          "archiviati e diventano \"?\".")
+        << false;
+    QTest::newRow("too long, the row left out when asked")
+        << "Lotto" << QString(51, u'L') << false
+        << QStringLiteral("Riga 2, Lotto: testo troppo lungo (51 caratteri, ne entrano 50): la "
+                          "riga resta fuori.")
+        << true;
+    QTest::newRow("a figure that is no number stays empty")
+        << "Alcol" << QStringLiteral("circa 13") << true
+        << QStringLiteral("Riga 2, Alcol % vol: \"circa 13\" non è un numero: resta vuoto.")
+        << false;
+    QTest::newRow("a unit after the figure is no trouble")
+        << "Zuccheri" << QStringLiteral("2,5 g/l") << true << QString() << false;
+    QTest::newRow("bottles with a thousands point")
+        << "Bottiglie" << QStringLiteral("3.000") << true << QString() << false;
+}
+
+void TestCardImport::whatCannotGoInAsItIsIsSaid() {
+    QFETCH(QString, header);
+    QFETCH(QString, value);
+    QFETCH(bool, cut);
+    QFETCH(QString, note);
+    QFETCH(bool, leftOut);
+    TableRead table;
+    table.rows = {{QStringLiteral("Prodotto"), header}, {QStringLiteral("Rosso"), value}};
+    ImportChoices choices;
+    choices.cutTooLong = cut;
+    const ImportPlan plan = PlanImport(table, MatchColumns(table.rows.front()), {}, choices);
+    QStringList notes;
+    for (const ImportNote& each : plan.notes)
+        notes << each.text;
+    QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(plan.cards.size(), std::size_t(leftOut ? 0 : 1));
+    if (header == u"Zuccheri")
+        QCOMPARE(plan.cards.front().backLabel[Analyte::Sugar], Amount(2.5));
+    if (header == u"Bottiglie")
+        QCOMPARE(plan.cards.front().backLabel.bottles, 3000);
 }
 
 void TestCardImport::workbooksMadeByLibreOfficeReadAsTheirCsv_data() {
