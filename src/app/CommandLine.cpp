@@ -453,7 +453,8 @@ int RefuseUnknownOptions(const QStringList& arguments) {
 QString NoDisplayText() {
     const QString display = qEnvironmentVariable("DISPLAY");
     return Tr("Brindora: non c'è uno schermo su cui aprire le finestre (%1). Avviare Brindora "
-              "da una sessione grafica; --verifica e --stampa funzionano anche senza.")
+              "da una sessione grafica; --verifica, --stampa, --pagine, --pubblica, --importa e "
+              "--esporta funzionano anche senza.")
         .arg(display.isEmpty() ? Tr("DISPLAY non è impostato")
                                : Tr("il display %1 non risponde").arg(display));
 }

@@ -157,10 +157,25 @@ int Archive::AppendCards(const std::vector<TScheda>& cards) {
     Fail(reason);
 }
 
-void Archive::CutTo(int count) {
+QByteArray Archive::DamagedTail() {
+    const qint64 start = qint64(CardCount()) * CardSize;
+    if (!device_->seek(start))
+        Fail(device_->errorString());
+    const QByteArray tail = device_->read(device_->size() - start);
+    if (tail.size() != device_->size() - start)
+        Fail(device_->errorString());
+    return tail;
+}
+
+void Archive::CutTo(int count, QByteArrayView tail) {
     auto* file = qobject_cast<QFileDevice*>(device_.get());
     if (count < 0 || count > CardCount() || !file || !file->resize(qint64(count) * CardSize))
         Fail(file ? file->errorString() : Tr("impossibile accorciare il file"));
+    if (tail.isEmpty())
+        return;
+    if (!file->seek(qint64(count) * CardSize) ||
+        file->write(tail.data(), tail.size()) != tail.size())
+        Fail(file->errorString());
 }
 
 void Archive::ReadAllCards(const std::function<void(int, const TScheda&)>& visit) {

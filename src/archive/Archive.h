@@ -44,8 +44,11 @@ public:
     /// Writes `cards` after the last whole card in one go, over any damaged trailing piece;
     /// returns the first one's position. All of them or none: on failure the file is as it was.
     int AppendCards(const std::vector<TScheda>& cards);
-    /// Cuts the archive back to its first `count` cards, to take back cards just appended.
-    void CutTo(int count);
+    /// The damaged piece after the last whole card, as it stands; empty for a sound archive.
+    QByteArray DamagedTail();
+    /// Cuts the archive back to its first `count` cards followed by `tail`, to take back cards
+    /// just appended over a damaged piece.
+    void CutTo(int count, QByteArrayView tail = {});
     /// Hands every whole card to `visit` in order, then fails if a damaged piece follows them.
     void ReadAllCards(const std::function<void(int position, const TScheda& card)>& visit);
     /// Hands every whole card to `visit` in order; a damaged piece after them is left alone.

@@ -3,6 +3,7 @@
 #include "archive/AnsiText.h"
 #include "archive/Archive.h"
 #include "archive/FileError.h"
+#include "archive/Logo.h"
 #include "archive/Withdrawn.h"
 #include "backlabel/Ean.h"
 #include "backlabel/Ingredients.h"
@@ -28,6 +29,8 @@ struct FieldNames {
     std::initializer_list<const char*> names;
 };
 
+// The packaging's materials go by their full names only: a column "Bottiglia" or "Etichetta"
+// is as likely the bottle's size or the label's text.
 const FieldNames Fields[] = {
     {ImportField::Prodotto,
      QT_TRANSLATE_NOOP("CardImport", "Prodotto"),
@@ -99,19 +102,19 @@ const FieldNames Fields[] = {
      {"ean", "ean13", "codiceean", "barcode", "codiceabarre", "gtin", "gtin13"}},
     {ImportField::Bottiglia,
      QT_TRANSLATE_NOOP("CardImport", "Materiale bottiglia"),
-     {"bottiglia", "bottle", "materialebottiglia"}},
+     {"materialebottiglia", "bottlematerial"}},
     {ImportField::Tappo,
      QT_TRANSLATE_NOOP("CardImport", "Materiale tappo"),
-     {"tappo", "closure", "cork", "chiusura", "materialetappo"}},
+     {"materialetappo", "closurematerial"}},
     {ImportField::Capsula,
      QT_TRANSLATE_NOOP("CardImport", "Materiale capsula"),
-     {"capsula", "capsule", "materialecapsula"}},
+     {"materialecapsula", "capsulematerial"}},
     {ImportField::Gabbietta,
      QT_TRANSLATE_NOOP("CardImport", "Materiale gabbietta"),
-     {"gabbietta", "cage", "muselet", "materialegabbietta"}},
+     {"materialegabbietta", "cagematerial"}},
     {ImportField::Etichetta,
      QT_TRANSLATE_NOOP("CardImport", "Materiale etichetta"),
-     {"etichetta", "label", "materialeetichetta"}},
+     {"materialeetichetta", "labelmaterial"}},
     {ImportField::Bottiglie,
      QT_TRANSLATE_NOOP("CardImport", "Bottiglie del lotto"),
      {"bottiglie", "bottles", "bottigliedellotto", "nbottiglie", "numerobottiglie", "quantita",
@@ -254,7 +257,8 @@ ImportPlan PlanImport(const TableRead& table, const std::vector<ImportField>& co
                     Tr("della scheda %1 dell'archivio").arg(i + 1));
     for (std::size_t r = 1; r < table.rows.size(); ++r) {
         const QStringList& cells = table.rows[r];
-        const int row = int(r) + 1;
+        // The row as the spreadsheet numbers it, blank rows before it counted.
+        const int row = r < table.rowNumbers.size() ? table.rowNumbers[r] : int(r) + 1;
         ++plan.rows;
         ImportedCard imported;
         imported.row = row;
@@ -279,8 +283,11 @@ ImportPlan PlanImport(const TableRead& table, const std::vector<ImportField>& co
                          true);
                     continue;
                 }
-                StoreText(imported.card, CardIndex(field),
-                          QString::number(*amount, 'f', 2).replace(u'.', u','));
+                const QString stored = QString::number(*amount, 'f', 2).replace(u'.', u',');
+                // A price in tenths of a cent is rounded to the cent, and said.
+                if (std::abs(*amount * 100 - std::round(*amount * 100)) > 1e-6)
+                    note(field, Tr("%1 arrotondato a %2.").arg(text, stored));
+                StoreText(imported.card, CardIndex(field), stored);
                 continue;
             }
             if (IsCardField(field)) {
@@ -446,15 +453,19 @@ int ApplyImport(const QDir& programFolder, Orientation orientation, const Import
     if (plan.cards.empty())
         return before + 1;
     ForgetMarksPastTheEnd(archive, programFolder, orientation);
+    // A damaged piece after the last card is written over, as a card's save does; a failure
+    // puts it back.
+    const QByteArray tail = archive.DamagedTail();
     std::vector<TScheda> cards;
     for (const ImportedCard& imported : plan.cards)
         cards.push_back(imported.card);
     const int first = archive.AppendCards(cards);
-    // The back labels, each file kept as it was until all are written (an older copy of the
-    // program may have left one at a position past the archive's end).
-    std::vector<std::pair<QString, std::optional<QByteArray>>> written;
+    // The files beside each new card: its back label, written; and what an older copy of the
+    // program may have left at that position (a back label, a logo), which is no part of the
+    // new card and goes, as a new card's save replaces it. Each is kept until all is done.
+    std::vector<std::pair<QString, std::optional<QByteArray>>> changed;
     const auto takeBack = [&] {
-        for (const auto& [path, old] : written) {
+        for (const auto& [path, old] : changed) {
             if (old) {
                 QFile file(path);
                 if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -463,24 +474,39 @@ int ApplyImport(const QDir& programFolder, Orientation orientation, const Import
                 QFile::remove(path);
             }
         }
-        archive.CutTo(before);
+        archive.CutTo(before, tail);
+    };
+    const auto keep = [&changed](const QString& path) {
+        QFile old(path);
+        std::optional<QByteArray> bytes;
+        if (old.open(QIODevice::ReadOnly))
+            bytes = old.readAll();
+        changed.emplace_back(path, bytes);
+        return bytes.has_value();
     };
     for (std::size_t i = 0; i < plan.cards.size(); ++i) {
-        if (!plan.cards[i].hasBackLabel)
-            continue;
         const int position = first + int(i);
-        const QString path = BackLabelPath(programFolder, orientation, position);
-        QFile old(path);
-        std::optional<QByteArray> oldBytes;
-        if (old.open(QIODevice::ReadOnly))
-            oldBytes = old.readAll();
+        const QString backPath = BackLabelPath(programFolder, orientation, position);
+        const QString logoPath = LogoPath(programFolder, orientation, QString::number(position));
         QString error;
-        if (!WriteBackLabel(programFolder, orientation, position, plan.cards[i].backLabel,
-                            &error)) {
-            takeBack();
-            throw FileError(path, error);
+        bool done = true;
+        if (plan.cards[i].hasBackLabel) {
+            keep(backPath);
+            done = WriteBackLabel(programFolder, orientation, position, plan.cards[i].backLabel,
+                                  &error);
+        } else if (keep(backPath) && !QFile::remove(backPath)) {
+            done = false;
+            error = QFile(backPath).errorString();
         }
-        written.emplace_back(path, oldBytes);
+        const QString failed = done ? logoPath : backPath;
+        if (done && keep(logoPath) && !QFile::remove(logoPath)) {
+            done = false;
+            error = QFile(logoPath).errorString();
+        }
+        if (!done) {
+            takeBack();
+            throw FileError(failed, error);
+        }
     }
     try {
         archive.Sync();

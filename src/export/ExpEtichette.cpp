@@ -329,9 +329,15 @@ void ExpEtichette::btnImportaClick() {
     }
     ImportaSchede frmImporta(orientation_, programFolder_, path, std::move(table), this);
     if (frmImporta.exec() == QDialog::Accepted && frmImporta.added() > 0) {
-        // The grid shows the archive as it now is.
-        unreadable_.reset();
-        FormShow();
+        // The grid shows the archive as it now is, the cells changed in it kept.
+        try {
+            Archive archive = OpenArchive(programFolder_, orientation_, ArchiveAccess::ReadOnly);
+            const WithdrawnCards withdrawn = ReadWithdrawn(programFolder_, orientation_);
+            damagedBytes_ = grid_->ReloadArchive(archive, withdrawn);
+            unreadable_.reset();
+        } catch (const FileError& error) {
+            unreadable_ = error;
+        }
     }
 }
 

@@ -70,6 +70,17 @@ qint64 ExportGrid::LoadArchive(Archive& archive, const WithdrawnCards& withdrawn
     return damaged;
 }
 
+qint64 ExportGrid::ReloadArchive(Archive& archive, const WithdrawnCards& withdrawn) {
+    QHash<quint64, QString> edits = edits_;
+    const qint64 damaged = LoadArchive(archive, withdrawn);
+    const quint64 rows = quint64(RowCount());
+    for (auto it = edits.begin(); it != edits.end(); ++it) {
+        if (it.key() / GridColumns.size() < rows)
+            edits_.insert(it.key(), it.value());
+    }
+    return damaged;
+}
+
 void ExportGrid::AppendCard(int position, const TScheda& card) {
     positions_.push_back(position);
     if (blocks_.empty() || blocks_.back().size() + MaxRowBytes > BlockBytes) {

@@ -60,6 +60,9 @@ public:
     /// read until then staying; so does an archive that is nothing but a damaged piece, which
     /// holds nothing to export.
     qint64 LoadArchive(Archive& archive, const WithdrawnCards& withdrawn = {});
+    /// The same, keeping the cells the user changed in the rows that were there: for an
+    /// archive that has only grown (an import appends its cards).
+    qint64 ReloadArchive(Archive& archive, const WithdrawnCards& withdrawn = {});
     /// The card position of `row`.
     int Position(int row) const { return positions_[std::size_t(row)]; }
     /// How many withdrawn cards the last LoadArchive left out.

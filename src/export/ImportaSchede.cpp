@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <set>
@@ -49,6 +50,12 @@ QString Shown(const ImportedCard& card, ImportField field) {
     default:
         return back.packaging[std::size_t(int(field) - int(ImportField::Bottiglia))];
     }
+}
+
+// The number the spreadsheet gives the table's row `index`.
+int RowNumber(const TableRead& table, int index) {
+    return std::size_t(index) < table.rowNumbers.size() ? table.rowNumbers[std::size_t(index)]
+                                                        : index + 1;
 }
 
 } // namespace
@@ -203,10 +210,10 @@ void ImportaSchede::Replan() {
     tblAnteprima_->setHorizontalHeaderLabels(headers);
     QStringList rowNumbers;
     for (int r = 0; r < rows; ++r)
-        rowNumbers << QString::number(r + 2);
+        rowNumbers << QString::number(RowNumber(table_, r + 1));
     tblAnteprima_->setVerticalHeaderLabels(rowNumbers);
     for (int r = 0; r < rows; ++r) {
-        const int row = r + 2;
+        const int row = RowNumber(table_, r + 1);
         const auto card = std::find_if(plan_.cards.begin(), plan_.cards.end(),
                                        [row](const ImportedCard& c) { return c.row == row; });
         auto* outcome =
@@ -232,23 +239,24 @@ void ImportaSchede::Replan() {
 
 void ImportaSchede::btnImportaClick() {
     const int count = int(plan_.cards.size());
+    int first = 0;
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const int first = ApplyImport(programFolder_, orientation_, plan_);
-        QGuiApplication::restoreOverrideCursor();
-        added_ = count;
-        ShowMessage(this, MessageKind::Information,
-                    count == 1 ? tr("È stata aggiunta la scheda %1 all'archivio.").arg(first)
-                               : tr("Sono state aggiunte %1 schede all'archivio, dalla %2 alla %3.")
-                                     .arg(count)
-                                     .arg(first)
-                                     .arg(first + count - 1));
-        accept();
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        first = ApplyImport(programFolder_, orientation_, plan_);
     } catch (const FileError& error) {
-        QGuiApplication::restoreOverrideCursor();
         ShowMessage(this, MessageKind::Error,
                     tr("Errore: l'importazione non è riuscita (%1: %2).\n\r\n\rL'archivio è "
                        "rimasto com'era, senza nessuna delle nuove schede.")
                         .arg(QDir::toNativeSeparators(error.Path()), error.Reason()));
+        return;
     }
+    added_ = count;
+    ShowMessage(this, MessageKind::Information,
+                count == 1 ? tr("È stata aggiunta la scheda %1 all'archivio.").arg(first)
+                           : tr("Sono state aggiunte %1 schede all'archivio, dalla %2 alla %3.")
+                                 .arg(count)
+                                 .arg(first)
+                                 .arg(first + count - 1));
+    accept();
 }

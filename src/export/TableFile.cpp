@@ -66,16 +66,20 @@ QChar Separator(const QString& text) {
     return tabs >= commas ? QChar(u'\t') : QChar(u',');
 }
 
-std::vector<QStringList> CsvRows(const QString& text, QChar separator) {
-    std::vector<QStringList> rows;
+void CsvRows(const QString& text, QChar separator, TableRead& read) {
+    std::vector<QStringList>& rows = read.rows;
+    int number = 0;
     QStringList row;
     QString field;
     bool quoted = false;
     bool fieldStarted = false;
     const auto endRow = [&] {
         row << field;
-        if (!Blank(row))
+        ++number;
+        if (!Blank(row)) {
             rows.push_back(row);
+            read.rowNumbers.push_back(number);
+        }
         row.clear();
         field.clear();
         fieldStarted = false;
@@ -113,7 +117,6 @@ std::vector<QStringList> CsvRows(const QString& text, QChar separator) {
     }
     if (fieldStarted || !field.isEmpty() || !row.isEmpty())
         endRow();
-    return rows;
 }
 
 // ---- numbers and dates of workbooks ----
@@ -425,8 +428,10 @@ TableRead ReadXlsx(Zip& zip, int sheet) {
     if (xml.hasError())
         return fail(XmlError(paths[sheet], xml));
     for (auto& [number, row] : rows) {
-        if (!Blank(row))
+        if (!Blank(row)) {
             read.rows.push_back(row);
+            read.rowNumbers.push_back(number);
+        }
     }
     return read;
 }
@@ -482,6 +487,7 @@ TableRead ReadOds(Zip& zip, int sheet) {
     }
     QXmlStreamReader xml(*content);
     int table = -1;
+    int rowNumber = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -536,14 +542,19 @@ TableRead ReadOds(Zip& zip, int sheet) {
         while (!row.isEmpty() && row.last().isEmpty())
             row.removeLast();
         // Empty rows say nothing, however often repeated (the sheet's end, often).
-        if (row.isEmpty())
+        if (row.isEmpty()) {
+            rowNumber += std::min(rowRepeat, 1048576);
             continue;
-        for (int i = 0; i < std::min(rowRepeat, 1048576); ++i)
+        }
+        for (int i = 0; i < std::min(rowRepeat, 1048576); ++i) {
             read.rows.push_back(row);
+            read.rowNumbers.push_back(++rowNumber);
+        }
     }
     if (xml.hasError()) {
         read.error = XmlError(QStringLiteral("content.xml"), xml);
         read.rows.clear();
+        read.rowNumbers.clear();
         return read;
     }
     if (sheet < 0 || sheet > table) {
@@ -561,7 +572,7 @@ TableRead ReadCsv(const QByteArray& bytes) {
     TableRead read;
     const QString text = Decoded(bytes, &read.kind);
     read.sheets << QString();
-    read.rows = CsvRows(text, Separator(text));
+    CsvRows(text, Separator(text), read);
     return read;
 }
 

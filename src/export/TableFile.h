@@ -11,6 +11,9 @@ struct TableRead {
     QStringList sheets;
     int sheet = 0;
     std::vector<QStringList> rows;
+    /// The number each row has in the file as a spreadsheet shows it (1 the first), blank rows
+    /// counted though left out of `rows`.
+    std::vector<int> rowNumbers;
     /// What the file is read as: "CSV in UTF-8", "CSV in windows-1252", "xlsx", "ods".
     QString kind;
     /// Why it could not be read; empty when it was.

@@ -67,6 +67,7 @@ class TestCardImport : public QObject {
 private slots:
     void csvIsReadAsSpreadsheetsWriteIt_data();
     void csvIsReadAsSpreadsheetsWriteIt();
+    void rowsKeepTheirNumbersPastBlankOnes();
     void columnsAreMatchedByTheirNames_data();
     void columnsAreMatchedByTheirNames();
     void pricesAreAmountsOrLeftOut_data();
@@ -113,6 +114,16 @@ void TestCardImport::csvIsReadAsSpreadsheetsWriteIt() {
     QCOMPARE(read.error, QString());
     QCOMPARE(read.kind, kind);
     QCOMPARE(read.rows, rows);
+}
+
+// The report names a row as the spreadsheet numbers it: blank rows before it count.
+void TestCardImport::rowsKeepTheirNumbersPastBlankOnes() {
+    const TableRead read =
+        ReadCsv("Vino;Prezzo\r\n\r\nRosso;12\r\n;\r\n\"Bianco\r\nsecco\";caro\r\n");
+    QCOMPARE(read.rowNumbers, (std::vector<int>{1, 3, 5}));
+    const ImportPlan plan = PlanImport(read, MatchColumns(read.rows.front()), {}, {});
+    QCOMPARE(plan.notes.back().text,
+             QStringLiteral("Riga 5, Prezzo: \"caro\" non è un importo: la riga resta fuori."));
 }
 
 void TestCardImport::columnsAreMatchedByTheirNames_data() {
@@ -213,6 +224,9 @@ void TestCardImport::whatCannotGoInAsItIsIsSaid_data() {
         << false;
     QTest::newRow("a unit after the figure is no trouble")
         << "Zuccheri" << QStringLiteral("2,5 g/l") << true << QString() << false;
+    QTest::newRow("a price in tenths of a cent, rounded")
+        << "Prezzo" << QStringLiteral("12,345") << true
+        << QStringLiteral("Riga 2, Prezzo: 12,345 arrotondato a 12,35.") << false;
     QTest::newRow("bottles with a thousands point")
         << "Bottiglie" << QStringLiteral("3.000") << true << QString() << false;
 }
@@ -341,28 +355,44 @@ void TestCardImport::trialSaysWhatWillHappenThenTheImportWritesTheRecords() {
 }
 
 // The last back label cannot be written (its name is taken by a folder): none of the new cards
-// stays, the back labels written before it go, the archive is byte for byte as it was.
+// stays, the files beside them are as they were, the archive is byte for byte as it was, its
+// damaged last piece too. Once the way is clear the import goes through, and what an older copy
+// left at the new positions (a logo) goes with the cards' coming.
 void TestCardImport::anImportThatFailsPartWayLeavesTheArchive() {
     QTemporaryDir folder;
     const QDir programFolder(folder.path());
-    const QByteArray before = Stored(Card("Rosso", "Gelsi", "L1", "5,00"));
+    const QByteArray card = Stored(Card("Rosso", "Gelsi", "L1", "5,00"));
+    const QByteArray before = card + "DANNEGGIATO";
     const QString archive = folder.filePath(QStringLiteral("Etichette_Verticali.pro"));
     QVERIFY(WriteBytes(archive, before));
-    QVERIFY(
-        QDir().mkpath(folder.filePath(QStringLiteral("Retro_Etichette_Verticali/Retro_3.ini"))));
+    const QString staleLogo =
+        folder.filePath(QStringLiteral("Logo_Etichette_Verticali/Logo_2.jpg"));
+    QVERIFY(WriteBytes(staleLogo, "un logo di prima"));
+    const QString blocked =
+        folder.filePath(QStringLiteral("Retro_Etichette_Verticali/Retro_3.ini"));
+    QVERIFY(QDir().mkpath(blocked));
     const TableRead table = ReadCsv("Vino;Lotto;Alcol\nBianco;L2;12\nRosato;L3;12,5\n");
     const ImportPlan plan = PlanImport(table, MatchColumns(table.rows.front()), {}, {});
     QCOMPARE(plan.cards.size(), std::size_t(2));
-    bool thrown = false;
+    QString failed;
     try {
         ApplyImport(programFolder, Orientation::Verticale, plan);
-    } catch (const FileError&) {
-        thrown = true;
+    } catch (const FileError& error) {
+        failed = error.Path();
     }
-    QVERIFY(thrown);
+    QCOMPARE(failed, blocked);
     QCOMPARE(FileBytes(archive), before);
     QVERIFY(!QFileInfo::exists(
         folder.filePath(QStringLiteral("Retro_Etichette_Verticali/Retro_2.ini"))));
+    QCOMPARE(FileBytes(staleLogo), QByteArray("un logo di prima"));
+
+    QVERIFY(QDir(blocked).removeRecursively());
+    QCOMPARE(ApplyImport(programFolder, Orientation::Verticale, plan), 2);
+    QCOMPARE(FileBytes(archive), card + Stored(Card("Bianco", "", "L2", "0,00")) +
+                                     Stored(Card("Rosato", "", "L3", "0,00")));
+    QVERIFY(!QFileInfo::exists(staleLogo));
+    QVERIFY(FileBytes(folder.filePath(QStringLiteral("Retro_Etichette_Verticali/Retro_3.ini")))
+                .contains("\nAlcol=12.5\n"));
 }
 
 namespace {

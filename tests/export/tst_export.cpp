@@ -874,7 +874,10 @@ void TestExport::workbookWithTheBackLabelsIsWrittenWhenChosen() {
 // column put into another field from the keyboard, the first rows as cards and the report;
 // duplicates are added once asked; the cards go into the archive and the grid.
 void TestExport::importShowsWhatWillHappenThenAddsTheCards() {
-    WriteArchive({});
+    CardBytes moscato;
+    moscato[Prodotto] = "Moscato";
+    moscato[Prezzo] = "7,00";
+    WriteArchive({moscato});
     const QString csv = folder_.filePath(QStringLiteral("vini.csv"));
     // windows-1252, as a spreadsheet on an Italian Windows saves it.
     WriteFile(csv, "Vino;Lotto;Prezzo;Colore\r\nRos\xE9 di Collina;L1;12,5;rosso\r\n"
@@ -924,9 +927,13 @@ void TestExport::importShowsWhatWillHappenThenAddsTheCards() {
             QCOMPARE(import->text(), QStringLiteral("Importa 2 schede"));
             QTest::mouseClick(import, Qt::LeftButton);
         });
+        // A price changed in the grid, for the export, stays through the import.
+        screen.EditCell(0, 4, QStringLiteral("8,00"));
         QTest::mouseClick(screen.window->findChild<QPushButton*>(QStringLiteral("btnImporta")),
                           Qt::LeftButton);
-        QCOMPARE(screen.Model()->rowCount(), 2);
+        QCOMPARE(screen.Model()->rowCount(), 3);
+        QCOMPARE(screen.Cell(0, 4), QStringLiteral("8,00"));
+        QCOMPARE(screen.Cell(1, 1), QStringLiteral("Rosé di Collina"));
         QTest::mouseClick(screen.cmdEsci, Qt::LeftButton);
     });
     QCOMPARE(report, QStringLiteral("%1: 2 schede da aggiungere, 1 riga lasciata fuori.\n"
@@ -938,8 +945,8 @@ void TestExport::importShowsWhatWillHappenThenAddsTheCards() {
     QCOMPARE(preview, QStringLiteral("Esito=entra Prodotto=Rosé di Collina Lotto=L1 "
                                      "Prezzo=12,50 Note=rosso "));
     QCOMPARE(TakeBoxes(), (QList<ModalBox>{InformationBox(
-                              QStringLiteral("Sono state aggiunte 2 schede all'archivio, dalla 1 "
-                                             "alla 2."))}));
+                              QStringLiteral("Sono state aggiunte 2 schede all'archivio, dalla 2 "
+                                             "alla 3."))}));
     // Byte by byte: the texts in windows-1252, zeros after them.
     const auto stored = [](const QByteArray& product, const QByteArray& lot,
                            const QByteArray& price, const QByteArray& note) {
@@ -954,7 +961,8 @@ void TestExport::importShowsWhatWillHappenThenAddsTheCards() {
         }
         return record;
     };
-    QCOMPARE(ReadFile(ArchivePath()), stored("Ros\xE9 di Collina", "L1", "12,50", "rosso") +
+    QCOMPARE(ReadFile(ArchivePath()), Record(moscato) +
+                                          stored("Ros\xE9 di Collina", "L1", "12,50", "rosso") +
                                           stored("Ros\xE9 di Collina", "L1", "9,00", "rosato"));
 }
 

@@ -283,12 +283,12 @@ void TestVerifica::startsThatOpenNoWindow_data() {
     QTest::newRow("--help lists the options")
         << QStringList{QStringLiteral("--help")} << QString() << Options << QString() << 0;
     QTest::newRow("an option it does not know, no display")
-        << QStringList{QStringLiteral("--importa"), QStringLiteral("Etichette.xls")} << QString()
-        << QString() << QStringLiteral("Opzione sconosciuta 'importa'.") << 2;
+        << QStringList{QStringLiteral("--sincronizza"), QStringLiteral("Etichette.xls")}
+        << QString() << QString() << QStringLiteral("Opzione sconosciuta 'sincronizza'.") << 2;
     QTest::newRow("an option it does not know beside one it does")
         << QStringList{QStringLiteral("--verifica"), QStringLiteral("verticali"),
-                       QStringLiteral("--importa")}
-        << QString() << QString() << QStringLiteral("Opzione sconosciuta 'importa'.") << 2;
+                       QStringLiteral("--sincronizza")}
+        << QString() << QString() << QStringLiteral("Opzione sconosciuta 'sincronizza'.") << 2;
     // The screens need a display: said in words, with no abort.
     QTest::newRow("the screens, no display")
         << QStringList() << QString() << QString()
