@@ -17,6 +17,7 @@
 #include "designer/DesignScreen.h"
 #include "editor/Editor.h"
 #include "export/ExpEtichette.h"
+#include "export/ImportaSchede.h"
 #include "labelcheck/LabelCheck.h"
 #include "platform/Settings.h"
 #include "printing/LabelPrinting.h"
@@ -390,6 +391,30 @@ void WriteSampleRegister(const QDir& folder) {
         throw std::runtime_error("cannot write the sample print register");
 }
 
+// The sample winery's wine list as its spreadsheet saves it (";" between fields, decimal
+// commas, a quoted line break), to be imported into the vertical archive: a new wine with its
+// back label's figures, one already in the archive, a name too long for its line, a price that
+// is no amount, and a column no field takes. Returns the file's path.
+QString WriteSampleWineList(const QDir& folder) {
+    const QByteArray text =
+        "Vino;Colore;Cantina;Lotto;Prezzo \xE2\x82\xAC;Etichetta rigo 2;Alcol (% vol);"
+        "Zuccheri g/l;Ingredienti;EAN;Bottiglie\r\n"
+        "Rosato IGT;rosato;Cantina Colle Aureo;L2501;9.50 \xE2\x82\xAC;Rosato di Toscana;12,5;4;"
+        "uve, anidride solforosa;8007654321019;2.400\r\n"
+        "Vino rosso DOCG;rosso;Cantina Colle Aureo;L2304;12,50;Chianti Classico;13,5;;;;\r\n"
+        "Vino rosso IGT;rosso;Cantina Colle Aureo;L2502;7,90;"
+        "Rosso di Toscana Indicazione Geografica Tipica Selezione;13;;;;1.200\r\n"
+        "Vin Santo DOC;bianco;Cantina Colle Aureo;L2405;su richiesta;Vin Santo del Chianti;16;;;;"
+        "\r\n"
+        "\"Vino bianco\nfrizzante\";bianco;Cantina Colle Aureo;L2503;6,50;Bianco frizzante;11;;;;"
+        "\r\n";
+    const QString path = folder.filePath(QStringLiteral("Listino_vini.csv"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !WriteWhole(file, text) || !CommitWhole(file))
+        throw std::runtime_error("cannot write the sample wine list");
+    return path;
+}
+
 // The test sheet of the sample's sheet format, as printed on paper without correction.
 QImage TestSheetPicture(QSizeF labelMm) {
     constexpr int Dpi = 200;
@@ -513,6 +538,19 @@ int main(int argc, char* argv[]) {
              [&] {
                  ExpEtichette frmExpVerticali(Orientation::Verticale, folder, &frmVerticali);
                  return Grab(frmExpVerticali);
+             }},
+            {HelpTopic::Export, 7,
+             QT_TRANSLATE_NOOP("Guida", "L'importazione di un elenco di vini da un file CSV: le "
+                                        "colonne e i loro campi, le prime righe come entrano "
+                                        "nelle schede e il resoconto prima di scrivere"),
+             [&] {
+                 // Shown as a file of the winery's own, not of the build's temporary folder,
+                 // so every build draws the same picture.
+                 ImportaSchede frmImporta(Orientation::Verticale, folder,
+                                          QStringLiteral("/home/cantina/Listino_vini.csv"),
+                                          ReadTable(WriteSampleWineList(folder)), &frmVerticali);
+                 // Taller than it opens, so that every column of the file shows.
+                 return Grab(frmImporta, QSize(980, 860));
              }},
             {HelpTopic::LabelSheets, 1,
              QT_TRANSLATE_NOOP("Guida", "La scheda Etichette della finestra di stampa, qui con "

@@ -255,6 +255,62 @@ const std::vector<Entry>& Entries() {
                  "scrivere): le modifiche vanno soltanto nel file esportato, mai nell'archivio. "
                  "Ogni cella è scritta come testo, così un lotto \"007\" e un prezzo \"12,50\" "
                  "restano come sono."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Sotto la griglia, Formato sceglie il file che l'esportazione scrive. Excel .xls "
+                 "(le schede, come sempre) è il file descritto sopra. Cartella di lavoro .xlsx "
+                 "(con le retro-etichette) scrive Etichette_Verticali.xlsx o "
+                 "Etichette_Orizzontali.xlsx nella cartella del programma: un solo foglio con le "
+                 "colonne della scheda e, dopo, quelle della retro-etichetta (ingredienti, testo "
+                 "libero, alcol, zuccheri, acidità totale, glicerolo, EAN, materiali della "
+                 "confezione, bottiglie del lotto). La prima riga resta ferma e ha i filtri; i "
+                 "prezzi sono importi in euro con due decimali e le analisi sono numeri, che si "
+                 "possono sommare e ordinare; tutto il resto è testo, e un testo che comincia "
+                 "con = o + non diventa mai una formula."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Importa… fa il contrario: aggiunge all'archivio le schede di un file CSV, "
+                 ".xlsx o .ods, per esempio l'elenco dei vini tenuto in un foglio di calcolo o "
+                 "uscito dal programma della cantina. La prima riga del file nomina le colonne, "
+                 "che Brindora riconosce dal nome, in italiano o in inglese e con i nomi usati "
+                 "di solito (Prodotto o Vino, Imbottigliatore o Cantina, Lotto, Prezzo, "
+                 "Etichetta rigo 1 e seguenti come nel file esportato, Note, Ingredienti, Alcol, "
+                 "Zuccheri, Acidità, Glicerolo, EAN, Bottiglie del lotto...), senza badare a "
+                 "maiuscole, accenti e unità tra parentesi. Un file con più fogli chiede da "
+                 "quale importare."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Nella finestra Importa schede ogni colonna del file ha accanto il campo in cui "
+                 "va, che si può cambiare dall'elenco o lasciare a (non importare). Sotto si "
+                 "vedono le prime 20 righe come entrano nelle schede, ognuna con il suo esito: "
+                 "entra o resta fuori. Prima che si scriva qualsiasi cosa, il resoconto dice "
+                 "quante schede si aggiungono e, riga per riga, che cosa non entra così com'è: "
+                 "un prezzo che non è un importo (la riga resta fuori), gli a capo che diventano "
+                 "spazi, i caratteri che l'archivio non può tenere e diventano \"?\", un EAN "
+                 "sbagliato, un ingrediente che il dizionario non conosce. Il prezzo si scrive "
+                 "come importo (12,50, 12.50 €, 1.250,00) e si archivia come 12,50; un prezzo "
+                 "vuoto diventa 0,00."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Un testo più lungo del suo campo viene tagliato, oppure, togliendo il segno a "
+                 "\"Testi troppo lunghi per il loro campo: tagliali\", la sua riga resta fuori. "
+                 "Una riga con lo stesso prodotto e lo stesso lotto di una scheda dell'archivio, "
+                 "o di una riga che la precede, resta fuori, a meno di segnare \"Aggiungi anche "
+                 "le schede con prodotto e lotto già in archivio\". Il pulsante Importa aggiunge "
+                 "le schede in fondo all'archivio tutte insieme, con le loro retro-etichette, e "
+                 "dice da quale posizione a quale: se qualcosa non si può scrivere non se ne "
+                 "aggiunge nessuna, e l'archivio resta com'era."),
+             QT_TRANSLATE_NOOP(
+                 "Guida",
+                 "Da un terminale, brindora --importa verticali seguito dal nome del file (o "
+                 "--importa orizzontali) importa il primo foglio allo stesso modo, tagliando i "
+                 "testi troppo lunghi e lasciando fuori i doppioni, e scrive il resoconto; con "
+                 "--prova dice soltanto che cosa farebbe, senza scrivere niente. Allo stesso modo, "
+                 "brindora --esporta verticali seguito dal nome di un file .xlsx scrive la "
+                 "cartella di lavoro con le schede in uso. Entrambi finiscono con 0 se tutto è "
+                 "andato bene, con 1 se l'archivio o il file non si è potuto scrivere (resta "
+                 "com'era), con 2 se il file da importare non si legge o non ha colonne "
+                 "riconosciute, o se l'archivio non si legge."),
          }},
 
         {HelpTopic::LabelSheets,

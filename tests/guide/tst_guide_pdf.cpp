@@ -178,6 +178,8 @@ void TestGuidePdf::showsTheScreens() {
         "La finestra del modello di un'etichetta verticale, con il riquadro del nome scelto",
         "Lo stesso modello su un'etichetta orizzontale",
         "L'esportazione dell'archivio in Microsoft Excel",
+        "L'importazione di un elenco di vini da un file CSV: le colonne e i loro campi, le prime "
+        "righe come entrano nelle schede e il resoconto prima di scrivere",
         "La scheda Etichette della finestra di stampa",
         "Il foglio di prova di un foglio A4 da 4 etichette",
         "La scheda Etichette con il foglio Rotolo: una etichetta per pagina, la pagina grande "

@@ -1,6 +1,7 @@
 #include "app/Avvio.h"
 #include "editor/Editor.h"
 #include "export/ExpEtichette.h"
+#include "export/ImportaSchede.h"
 #include "help/Guida.h"
 #include "help/HelpTexts.h"
 #include "help/Info.h"
@@ -34,6 +35,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -179,7 +181,7 @@ void TestHelp::topicsHaveTheirTitlesAndParagraphs_data() {
     QTest::newRow("editor") << HelpTopic::Editor << "Gestione delle etichette" << 15;
     QTest::newRow("design") << HelpTopic::Design << "Il modello dell'etichetta" << 10;
     QTest::newRow("export") << HelpTopic::Export
-                            << "Esportazione archivio etichette in Microsoft Excel" << 4;
+                            << "Esportazione archivio etichette in Microsoft Excel" << 9;
     QTest::newRow("label sheets") << HelpTopic::LabelSheets
                                   << "Fogli di etichette e correzione della stampante" << 13;
     QTest::newRow("label check") << HelpTopic::LabelCheck << "Controllo dell'etichetta" << 6;
@@ -364,6 +366,44 @@ void TestHelp::helpNamesWhatTheScreensShow() {
     printing << frmRegistroStampe.findChild<QPushButton*>(QStringLiteral("btnEsporta"))->text();
     for (const QString& text : printing)
         QVERIFY2(sheetsTopic.contains(text), qPrintable(text));
+
+    // The export screen's format and import, and the import screen: its title, the field a
+    // column may be kept out with, the two choices (the first without what it says in
+    // brackets), its button and the outcomes of the preview's rows.
+    const QString exportTopic = HelpText(HelpTopic::Export).Text();
+    ExpEtichette frmExpVerticali(Orientation::Verticale, program_);
+    QStringList exporting{
+        frmExpVerticali.findChild<QLabel*>(QStringLiteral("lblFormato"))->text().remove(u':'),
+        frmExpVerticali.findChild<QPushButton*>(QStringLiteral("btnImporta"))->text()};
+    const auto* cboFormato = frmExpVerticali.findChild<QComboBox*>(QStringLiteral("cboFormato"));
+    QCOMPARE(cboFormato->count(), 2);
+    for (int i = 0; i < cboFormato->count(); ++i)
+        exporting << cboFormato->itemText(i);
+    TableRead table;
+    table.sheets << QString();
+    table.kind = QStringLiteral("CSV in UTF-8");
+    table.rows = {{QStringLiteral("Vino"), QStringLiteral("Lotto"), QStringLiteral("Prezzo")},
+                  {QStringLiteral("Rosso"), QStringLiteral("L1"), QStringLiteral("12,50")},
+                  {QStringLiteral("Bianco"), QStringLiteral("L2"), QStringLiteral("su richiesta")}};
+    ImportaSchede frmImporta(Orientation::Verticale, program_, program_.filePath(QStringLiteral("vini.csv")),
+                             table);
+    exporting << frmImporta.windowTitle().section(QStringLiteral(" - "), 0, 0);
+    exporting << frmImporta.findChild<QComboBox*>(QStringLiteral("cboCampo1"))->itemText(0);
+    exporting << frmImporta.findChild<QCheckBox*>(QStringLiteral("chkTaglia"))
+                     ->text()
+                     .section(QStringLiteral(" ("), 0, 0);
+    exporting << frmImporta.findChild<QCheckBox*>(QStringLiteral("chkDoppioni"))->text();
+    exporting << frmImporta.findChild<QPushButton*>(QStringLiteral("btnImporta"))
+                     ->text()
+                     .section(u' ', 0, 0);
+    const auto* tblAnteprima = frmImporta.findChild<QTableWidget*>(QStringLiteral("tblAnteprima"));
+    // The first row goes in, the second (a price that is no amount) stays out.
+    QCOMPARE(tblAnteprima->rowCount(), 2);
+    QVERIFY(tblAnteprima->item(0, 0)->text() != tblAnteprima->item(1, 0)->text());
+    for (int row = 0; row < tblAnteprima->rowCount(); ++row)
+        exporting << tblAnteprima->item(row, 0)->text();
+    for (const QString& text : exporting)
+        QVERIFY2(exportTopic.contains(text), qPrintable(text));
 }
 
 void TestHelp::screensAsDesigned_data() {
@@ -480,7 +520,7 @@ void TestHelp::openersShowTheirScreen_data() {
     for (const char* opener : {"frmExpVerticali/cmdGuida", "frmExpOrizzontali/cmdGuida"})
         QTest::newRow(opener) << opener << "frmGuida"
                               << "Esportazione archivio etichette in Microsoft Excel"
-                              << QStringList{HelpText(HelpTopic::Export).Paragraphs} << false;
+                              << QStringList{HelpText(HelpTopic::Export).Paragraphs} << true;
     QTest::newRow("start menu, imgInfo") << "frmAvvio/imgInfo"
                                          << "frmInfo"
                                          << "" << QStringList() << false;
