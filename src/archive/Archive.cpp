@@ -44,6 +44,19 @@ void LockExclusively(QFile& file) {
 #endif
 }
 
+// Writes `size` bytes, and says how many went. A write the disk cuts short says only how much it
+// took: going on with the rest gets the system's reason.
+qint64 WriteAll(QIODevice& device, const char* bytes, qint64 size) {
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 piece = device.write(bytes + written, size - written);
+        if (piece <= 0)
+            break;
+        written += piece;
+    }
+    return written;
+}
+
 } // namespace
 
 Archive::Archive(std::unique_ptr<QIODevice> device, QString name)
@@ -93,16 +106,8 @@ void Archive::WriteCard(int position, const TScheda& card) {
     if (before.size() != covered)
         Fail(device_->errorString());
     SeekCard(position);
-    // A card is written whole or not at all. A write the disk cuts short says only how much it
-    // took: going on with the rest gets the system's reason.
-    const auto* bytes = reinterpret_cast<const char*>(&card);
-    qint64 written = 0;
-    while (written < CardSize) {
-        const qint64 piece = device_->write(bytes + written, CardSize - written);
-        if (piece <= 0)
-            break;
-        written += piece;
-    }
+    // A card is written whole or not at all.
+    const qint64 written = WriteAll(*device_, reinterpret_cast<const char*>(&card), CardSize);
     if (written == CardSize)
         return;
     const QString reason = device_->errorString();
@@ -140,15 +145,8 @@ int Archive::AppendCards(const std::vector<TScheda>& cards) {
     if (before.size() != sizeBefore - start)
         Fail(device_->errorString());
     SeekCard(position);
-    const auto* bytes = reinterpret_cast<const char*>(cards.data());
     const qint64 total = qint64(cards.size()) * CardSize;
-    qint64 written = 0;
-    while (written < total) {
-        const qint64 piece = device_->write(bytes + written, total - written);
-        if (piece <= 0)
-            break;
-        written += piece;
-    }
+    const qint64 written = WriteAll(*device_, reinterpret_cast<const char*>(cards.data()), total);
     if (written == total)
         return position;
     const QString reason = device_->errorString();
