@@ -280,8 +280,14 @@ bool PrintRegisterSession::Append(const std::vector<PrintRecord>& records, QStri
     QByteArray lines;
     if (before == 0)
         lines = PrintRegisterHead();
-    for (const PrintRecord& record : records)
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime second(now.date(),
+                           QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    for (PrintRecord record : records) {
+        if (!record.when.isValid())
+            record.when = second;
         lines += PrintRecordLine(record);
+    }
     bool written = file_.seek(before) && WriteWhole(file_, lines);
     QString why = written ? QString() : file_.errorString();
     if (written && !Synced(file_)) {

@@ -86,7 +86,8 @@ public:
     /// The records before this print.
     const std::vector<PrintRecord>& records() const { return read_.records; }
 
-    /// Appends the lines of `records` at the end and closes the file, releasing the lock. True
+    /// Appends the lines of `records` at the end and closes the file, releasing the lock; a
+    /// record without its time gets the present one, to the second, as they are written. True
     /// only when they are on disk whole; otherwise `error` says why, and the file is cut back
     /// to what it held.
     bool Append(const std::vector<PrintRecord>& records, QString* error);

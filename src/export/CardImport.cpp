@@ -220,6 +220,33 @@ std::optional<double> PriceAmount(const QString& text) {
     return value;
 }
 
+QString ImportFieldText(const TScheda& card, const BackLabel& back, ImportField field) {
+    if (field == ImportField::None)
+        return {};
+    if (IsCardField(field))
+        return LoadText(card, CardIndex(field));
+    switch (field) {
+    case ImportField::Ingredienti:
+        return back.ingredientsTyped.isEmpty() ? LegacyIngredientsText(back.ingredients)
+                                               : back.ingredientsTyped;
+    case ImportField::TestoLibero:
+        return back.freeText;
+    case ImportField::Alcol:
+    case ImportField::Zuccheri:
+    case ImportField::Acidita:
+    case ImportField::Glicerolo: {
+        const Amount& amount = back.analysis[std::size_t(int(field) - int(ImportField::Alcol))];
+        return amount ? QString::number(*amount, 'g', 10).replace(u'.', u',') : QString();
+    }
+    case ImportField::Ean:
+        return back.ean;
+    case ImportField::Bottiglie:
+        return back.bottles > 0 ? QString::number(back.bottles) : QString();
+    default:
+        return back.packaging[std::size_t(int(field) - int(ImportField::Bottiglia))];
+    }
+}
+
 QString ImportFieldCaption(ImportField field) {
     if (field == ImportField::None)
         return Tr("(non importare)");

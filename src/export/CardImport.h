@@ -49,6 +49,10 @@ inline constexpr int ImportFieldCount = int(ImportField::Bottiglie) + 1;
 /// The name a field goes by on the screens ("Prodotto", "Riga 1 (in cima)", "Alcol % vol").
 QString ImportFieldCaption(ImportField field);
 
+/// What a card and its back label hold in `field`, as the screens show it: a figure with a
+/// decimal comma, the ingredients as they print (or as typed, until seen), empty for none.
+QString ImportFieldText(const TScheda& card, const BackLabel& backLabel, ImportField field);
+
 /// The field each column of a table's first row names, by its name in Italian or English or a
 /// usual other name ("Vino", "Denominazione" and "Nome" are the product, "Cantina" the bottler,
 /// "€" the price, "Etichetta rigo 1" the export's first label line...); letter case, accents,

@@ -2,7 +2,6 @@
 
 #include "archive/Archive.h"
 #include "archive/FileError.h"
-#include "backlabel/Ingredients.h"
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
@@ -22,35 +21,6 @@
 namespace {
 
 constexpr int PreviewRows = 20;
-
-QString Figure(const Amount& amount) {
-    return amount ? QString::number(*amount, 'g', 10).replace(u'.', u',') : QString();
-}
-
-// What a card of the plan holds in a field, as the screens show it.
-QString Shown(const ImportedCard& card, ImportField field) {
-    if (int(field) <= int(ImportField::Note))
-        return LoadText(card.card, std::size_t(field));
-    const BackLabel& back = card.backLabel;
-    switch (field) {
-    case ImportField::Ingredienti:
-        return back.ingredientsTyped.isEmpty() ? LegacyIngredientsText(back.ingredients)
-                                               : back.ingredientsTyped;
-    case ImportField::TestoLibero:
-        return back.freeText;
-    case ImportField::Alcol:
-    case ImportField::Zuccheri:
-    case ImportField::Acidita:
-    case ImportField::Glicerolo:
-        return Figure(back.analysis[std::size_t(int(field) - int(ImportField::Alcol))]);
-    case ImportField::Ean:
-        return back.ean;
-    case ImportField::Bottiglie:
-        return back.bottles > 0 ? QString::number(back.bottles) : QString();
-    default:
-        return back.packaging[std::size_t(int(field) - int(ImportField::Bottiglia))];
-    }
-}
 
 // The number the spreadsheet gives the table's row `index`.
 int RowNumber(const TableRead& table, int index) {
@@ -222,7 +192,9 @@ void ImportaSchede::Replan() {
             outcome->setForeground(QColor(0xB0, 0x20, 0x20));
         tblAnteprima_->setItem(r, 0, outcome);
         for (std::size_t c = 0; c < shown.size() && card != plan_.cards.end(); ++c)
-            tblAnteprima_->setItem(r, int(c) + 1, new QTableWidgetItem(Shown(*card, shown[c])));
+            tblAnteprima_->setItem(
+                r, int(c) + 1,
+                new QTableWidgetItem(ImportFieldText(card->card, card->backLabel, shown[c])));
     }
     tblAnteprima_->resizeColumnsToContents();
 

@@ -3,7 +3,6 @@
 #include "CardImport.h"
 #include "archive/FileError.h"
 #include "archive/WholeWrite.h"
-#include "backlabel/Ingredients.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,25 +42,15 @@ struct Cell {
 
 Cell BackCell(const BackLabel& back, ImportField field) {
     switch (field) {
-    case ImportField::Ingredienti:
-        return {back.ingredientsTyped.isEmpty() ? LegacyIngredientsText(back.ingredients)
-                                                : back.ingredientsTyped,
-                {}};
-    case ImportField::TestoLibero:
-        return {back.freeText, {}};
     case ImportField::Alcol:
     case ImportField::Zuccheri:
     case ImportField::Acidita:
-    case ImportField::Glicerolo: {
-        const Amount& amount = back.analysis[std::size_t(int(field) - int(ImportField::Alcol))];
-        return {QString(), amount};
-    }
-    case ImportField::Ean:
-        return {back.ean, {}};
+    case ImportField::Glicerolo:
+        return {QString(), back.analysis[std::size_t(int(field) - int(ImportField::Alcol))]};
     case ImportField::Bottiglie:
         return {QString(), back.bottles > 0 ? std::optional<double>(back.bottles) : std::nullopt};
     default:
-        return {back.packaging[std::size_t(int(field) - int(ImportField::Bottiglia))], {}};
+        return {ImportFieldText(TScheda(), back, field), {}};
     }
 }
 

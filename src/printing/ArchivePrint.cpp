@@ -290,15 +290,8 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
     // labels print, and the register misses them.
     PrintRegisterSession register_(programFolder);
     Placeholders wanted;
-    for (const CardLabels& labels : prints) {
-        for (const auto& page : {labels.front, labels.back}) {
-            if (!page)
-                continue;
-            const Placeholders in = PlaceholdersIn(*page);
-            wanted.number |= in.number;
-            wanted.total |= in.total;
-        }
-    }
+    for (const CardLabels& labels : prints)
+        wanted |= PlaceholdersIn(labels.front.get(), labels.back.get());
     const QString registerPath = QDir::toNativeSeparators(PrintRegisterPath(programFolder));
     if (!register_.isOpen()) {
         if (wanted.number || job.numberFrom)
@@ -324,13 +317,7 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
     for (const CardLabels& card : prints) {
         const TScheda& record = cards.at(card.position);
         const QString lot = LoadText(record.Lotto);
-        Placeholders in = PlaceholdersIn(*(card.front ? card.front : card.back));
-        if (card.front && card.back) {
-            const Placeholders back = PlaceholdersIn(*card.back);
-            in.number |= back.number;
-            in.total |= back.total;
-            in.any |= back.any;
-        }
+        const Placeholders in = PlaceholdersIn(card.front.get(), card.back.get());
         BottleValues values;
         values.lot = lot;
         values.vintage = job.vintage ? job.vintage(record) : QString();
@@ -406,10 +393,7 @@ ArchivePrintResult PrintArchive(const QDir& programFolder, const ArchivePrintJob
     const auto registerPrint = [&](const QString& sheet, const QString& output) {
         if (!register_.isOpen())
             return true;
-        const QDateTime now = QDateTime::currentDateTime();
         for (PrintRecord& line : records) {
-            line.when = QDateTime(
-                now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
             line.sheet = sheet;
             line.output = output;
         }

@@ -391,7 +391,8 @@ void FillBackLabel(Report& report, const BackLabel& backLabel, const FromFront& 
     FillEan(report, backLabel);
     paragraph("txtQR", plain(onPage ? ELabelCaption() : QString(), true));
     paragraph("txtRetroTesto", plain(backLabel.freeText));
-    paragraph("txtIngredienti", onPage ? QList<TextRun>() : IngredientTextRuns(backLabel.ingredients));
+    paragraph("txtIngredienti",
+              onPage ? QList<TextRun>() : IngredientTextRuns(backLabel.ingredients));
     // The front's own wording of the allergens, with those of the ingredients it leaves out.
     paragraph("txtAllergeni",
               plain(AllergenStatement(front.allergens, backLabel.ingredients), true));

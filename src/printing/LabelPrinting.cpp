@@ -63,17 +63,10 @@ std::optional<int> AskNumber(QWidget* parent, const char* name, const QString& t
     return dialog.intValue();
 }
 
+// The placeholders of the labels `side` prints.
 Placeholders Wanted(const PreparedPage& front, const PreparedPage* back, LabelSide side) {
-    Placeholders wanted;
-    if (side != LabelSide::Back)
-        wanted = PlaceholdersIn(front);
-    if (back && side != LabelSide::Front) {
-        const Placeholders in = PlaceholdersIn(*back);
-        wanted.number |= in.number;
-        wanted.total |= in.total;
-        wanted.any |= in.any;
-    }
-    return wanted;
+    return PlaceholdersIn(side != LabelSide::Back ? &front : nullptr,
+                          side != LabelSide::Front ? back : nullptr);
 }
 
 QString SideName(const PreparedPage* back, LabelSide side) {
@@ -171,9 +164,6 @@ void CardPrint::Finish(const QString& side, const QString& sheet, const QString&
         return;
     }
     PrintRecord line;
-    const QDateTime now = QDateTime::currentDateTime();
-    line.when =
-        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     line.archive = card_.archive;
     line.position = card_.position;
     line.product = card_.product;

@@ -31,12 +31,17 @@ Placeholders PlaceholdersIn(const QString& text) {
 Placeholders PlaceholdersIn(const PreparedPage& label) {
     Placeholders found;
     for (const auto& view : label.views) {
-        if (const auto* text = dynamic_cast<const TextView*>(view.get())) {
-            const Placeholders in = PlaceholdersIn(text->text());
-            found.number |= in.number;
-            found.total |= in.total;
-            found.any |= in.any;
-        }
+        if (const auto* text = dynamic_cast<const TextView*>(view.get()))
+            found |= PlaceholdersIn(text->text());
+    }
+    return found;
+}
+
+Placeholders PlaceholdersIn(const PreparedPage* front, const PreparedPage* back) {
+    Placeholders found;
+    for (const PreparedPage* label : {front, back}) {
+        if (label)
+            found |= PlaceholdersIn(*label);
     }
     return found;
 }

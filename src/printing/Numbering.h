@@ -30,10 +30,19 @@ struct Placeholders {
     bool number = false;
     bool total = false;
     bool any = false;
+
+    Placeholders& operator|=(const Placeholders& other) {
+        number |= other.number;
+        total |= other.total;
+        any |= other.any;
+        return *this;
+    }
 };
 Placeholders PlaceholdersIn(const QString& text);
 /// Those of every text view of a prepared label.
 Placeholders PlaceholdersIn(const PreparedPage& label);
+/// Those of a card's labels as they print, front and back; either may be null (not printed).
+Placeholders PlaceholdersIn(const PreparedPage* front, const PreparedPage* back);
 
 /// `text` with its placeholders filled; a number, total or date not given (0, invalid) leaves
 /// its placeholder as typed.

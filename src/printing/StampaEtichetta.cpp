@@ -173,14 +173,8 @@ void StampaEtichetta::btnTipografiaClick() {
     // The file is a print of one bottle: numbered, and in the register, as any print.
     std::unique_ptr<CardPrint> bottle;
     if (label_.card) {
-        Placeholders wanted = PlaceholdersIn(*frontPage);
-        if (backPage) {
-            const Placeholders in = PlaceholdersIn(*backPage);
-            wanted.number |= in.number;
-            wanted.total |= in.total;
-        }
-        bottle = CardPrint::Begin(label_.programFolder, label_.card(*front, back.get()), wanted, 1,
-                                  this);
+        bottle = CardPrint::Begin(label_.programFolder, label_.card(*front, back.get()),
+                                  PlaceholdersIn(frontPage.get(), backPage.get()), 1, this);
         if (!bottle)
             return;
         BottleValues values = bottle->values();

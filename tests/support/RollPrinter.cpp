@@ -1,8 +1,9 @@
 #include "RollPrinter.h"
 
+#include "Programs.h"
+
 #include <QDeadlineTimer>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
@@ -14,10 +15,7 @@ constexpr quint16 DevicePort = 9109;
 constexpr double DotsPerMm = 300 / 25.4;
 
 QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return RunProgram(program, arguments).out;
 }
 
 // Each page the driver sends is a picture stored in the printer ("~DGR:name,bytes,bytes per
